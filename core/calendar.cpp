@@ -1,0 +1,138 @@
+// Calendar tables and day arithmetic.
+#include "core/calendar.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace trv {
+
+namespace {
+
+// Read in this order: (days before, length) per month, (full, short) month
+// names, (full, short) weekday names.
+constexpr std::pair<int, int> kMonthNumbers[12] = {
+    {0, 31},    {31, 28},   {59, 31},   {90, 30},   {120, 31},  {151, 30},
+    {181, 31},  {212, 31},  {243, 30},  {273, 31},  {304, 30},  {334, 31}};
+constexpr std::pair<const char*, const char*> kMonthNames[12] = {
+    {"JANUARY", "JAN"}, {"FEBRUARY", "FEB"}, {"MARCH", "MAR"},
+    {"APRIL", "APR"},   {"MAY", "MAY"},      {"JUNE", "JUN"},
+    {"JULY", "JUL"},    {"AUGUST", "AUG"},   {"SEPTEMBER", "SEP"},
+    {"OCTOBER", "OCT"}, {"NOVEMBER", "NOV"}, {"DECEMBER", "DEC"}};
+constexpr std::pair<const char*, const char*> kWeekdayNames[7] = {
+    {"SUNDAY", "SUN"},   {"MONDAY", "MON"}, {"TUESDAY", "TUE"},
+    {"WEDNESDAY", "WED"}, {"THURSDAY", "THU"}, {"FRIDAY", "FRI"},
+    {"SATURDAY", "SAT"}};
+
+CalendarTables loadTables() {
+  CalendarTables t;
+  for (int m = 1; m <= 12; ++m) {
+    t.daysBeforeMonth[m] = kMonthNumbers[m - 1].first;
+    t.monthLength[m] = kMonthNumbers[m - 1].second;
+    t.monthName[m] = kMonthNames[m - 1].first;
+    t.monthShort[m] = kMonthNames[m - 1].second;
+  }
+  for (int w = 1; w <= 7; ++w) {
+    t.weekdayName[w] = kWeekdayNames[w - 1].first;
+    t.weekdayShort[w] = kWeekdayNames[w - 1].second;
+  }
+  return t;
+}
+
+int32_t floorDiv(int32_t a, int32_t b) {
+  int32_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+int lengthWithLeapDay(int month, int year) {
+  if (month < 1 || month > 12) return 0;
+  int length = calendarTables().monthLength[month];
+  if (month == 2 && isLeapYear(year)) ++length;
+  return length;
+}
+
+}  // namespace
+
+const CalendarTables& calendarTables() {
+  static const CalendarTables tables = loadTables();
+  return tables;
+}
+
+bool isLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+bool isAcceptedDate(int month, int day, int year) {
+  bool rejected = false;
+  rejected |= month < 1 || month > 12;
+  rejected |= day < 1 || day > 31;
+  rejected |= year < 1701 || year > 4000;
+  rejected |= lengthWithLeapDay(month, year) < day;
+  return !rejected;
+}
+
+int32_t dayNumber(int month, int day, int year) {
+  const int32_t y = year - 1600;
+  const int32_t a = floorDiv(y, 4);
+  const int32_t b = floorDiv(a, 25);
+  const int32_t c = floorDiv(y, 400);
+  const int32_t leap = isLeapYear(year) ? 1 : 0;
+  int32_t n = 365 * y + (a - b) + (c - leap - 1) +
+              calendarTables().daysBeforeMonth[month] + day;
+  if (month >= 3) n += leap;
+  return n;
+}
+
+int weekdayOf(int32_t n) { return n - 7 * floorDiv(n, 7); }
+
+int32_t daysBetween(const MonthDayYear& a, const MonthDayYear& b) {
+  return std::abs(dayNumber(a.month, a.day, a.year) -
+                  dayNumber(b.month, b.day, b.year));
+}
+
+void advanceOneDay(WalkDate& date) {
+  ++date.day;
+  ++date.weekday;
+  const int leap = (date.month == 2 && isLeapYear(date.year)) ? 1 : 0;
+  if (calendarTables().monthLength[date.month] + leap < date.day) {
+    ++date.month;
+    date.day = 1;
+  }
+  if (date.month == 13) {
+    date.month = 1;
+    ++date.year;
+  }
+  if (date.weekday == 7) date.weekday = 0;
+}
+
+void stepBackForWalk(WalkDate& date) {
+  --date.day;
+  --date.weekday;
+}
+
+MonthDayYear chartEndDate(const MonthDayYear& start, int days) {
+  int month = start.month;
+  int d = days + start.day - 1;
+  int year = start.year;
+  for (;;) {
+    int leap = 0;
+    if (month > 12) {
+      month = 1;
+      ++year;
+    }
+    if (month == 2 && isLeapYear(year)) leap = 1;
+    const int length = calendarTables().monthLength[month] + leap;
+    if (length >= d) break;
+    d -= length;
+    ++month;
+  }
+  return {month, d, year};
+}
+
+double yearsFromDays(int32_t days) {
+  const double perYear = days > 1450 ? 365.25 : 365.0;
+  return std::floor(static_cast<double>(days) * 100.0 / perYear) / 100.0;
+}
+
+}  // namespace trv

@@ -1,0 +1,53 @@
+// Calendar tables and day arithmetic: month and weekday names, the accepted
+// date range (1701-4000), day numbers counted from 2 January 1600, weekdays,
+// stepping through days, the end of a span of days and years from days.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace trv {
+
+// Filled once from plain data; all arrays are indexed from 1.
+struct CalendarTables {
+  std::array<int, 13> daysBeforeMonth{};
+  std::array<int, 13> monthLength{};
+  std::array<std::string, 13> monthName;
+  std::array<std::string, 13> monthShort;
+  std::array<std::string, 8> weekdayName;
+  std::array<std::string, 8> weekdayShort;
+};
+
+const CalendarTables& calendarTables();
+
+struct MonthDayYear {
+  int month = 0;
+  int day = 0;
+  int year = 0;
+  bool operator==(const MonthDayYear&) const = default;
+};
+
+// A date being walked day by day, with its weekday index (0 = Sunday).
+struct WalkDate {
+  int month = 0;
+  int day = 0;
+  int year = 0;
+  int weekday = 0;
+  bool operator==(const WalkDate&) const = default;
+};
+
+bool isLeapYear(int year);
+// The four checks of date validation, without the rejection message.
+bool isAcceptedDate(int month, int day, int year);
+int32_t dayNumber(int month, int day, int year);
+int weekdayOf(int32_t dayNumber);
+int32_t daysBetween(const MonthDayYear& a, const MonthDayYear& b);
+void advanceOneDay(WalkDate& date);
+// One day back in day and weekday only, so that the next advanceOneDay gives
+// the start date itself.
+void stepBackForWalk(WalkDate& date);
+MonthDayYear chartEndDate(const MonthDayYear& start, int days);
+double yearsFromDays(int32_t days);
+
+}  // namespace trv

@@ -1,0 +1,50 @@
+// Cycle positions and critical-day marks.
+#include "core/cycles.h"
+
+#include <cmath>
+
+namespace trv {
+
+double cycleSwing(int64_t d, Cycle cycle) {
+  const CycleSpec& spec = kCycles[static_cast<int>(cycle)];
+  const double q = static_cast<double>(d) / spec.period;
+  const double f = q - std::floor(q);
+  const double s = std::sin(f * static_cast<double>(kFullTurn));
+  return s * spec.amplitude;
+}
+
+int cycleValue(int64_t d, Cycle cycle) {
+  int v = static_cast<int>(std::floor(cycleSwing(d, cycle))) + 50;
+  if (v < 49) ++v;
+  return v;
+}
+
+CycleValues cycleValues(int64_t d) {
+  return {cycleValue(d, Cycle::Physical), cycleValue(d, Cycle::Emotional),
+          cycleValue(d, Cycle::Intellectual)};
+}
+
+CriticalMarks criticalMarks(const CycleValues& v) {
+  CriticalMarks result;
+  auto add = [&](bool when, CriticalMark mark) {
+    if (when) result.marks[result.count++] = mark;
+  };
+  add(v.e == 50, CriticalMark::EmotionalCrossing);
+  add(v.p == 50, CriticalMark::PhysicalUp);
+  add(v.i == 50, CriticalMark::IntellectualUp);
+  add(v.p == 52, CriticalMark::PhysicalDown);
+  add(v.i == 52, CriticalMark::IntellectualDown);
+  return result;
+}
+
+const char* printedMark(CriticalMark mark) {
+  static const char* const kTexts[] = {"E* ", "P+ ", "I+ ", "P- ", "I- "};
+  return kTexts[static_cast<int>(mark)];
+}
+
+const char* screenMark(CriticalMark mark) {
+  static const char* const kTexts[] = {"E ", "P+ ", "I+ ", "P- ", "I- "};
+  return kTexts[static_cast<int>(mark)];
+}
+
+}  // namespace trv

@@ -1,0 +1,58 @@
+// Cycle positions: the physical (23-day), emotional (28-day) and intellectual
+// (33-day) values on a scale whose middle, 50, is the zero line, and the
+// critical-day marks read from them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace trv {
+
+enum class Cycle { Physical = 0, Emotional = 1, Intellectual = 2 };
+
+struct CycleSpec {
+  char letter;
+  int period;
+  double amplitude;
+};
+
+inline constexpr std::array<CycleSpec, 3> kCycles = {
+    CycleSpec{'P', 23, 18.5}, CycleSpec{'E', 28, 20.5},
+    CycleSpec{'I', 33, 21.5}};
+
+// Slightly less than 2 pi, held in single precision.
+inline constexpr float kFullTurn = 6.28318f;
+
+// sin(fraction of the cycle passed x full turn) x amplitude, for day count d.
+double cycleSwing(int64_t d, Cycle cycle);
+int cycleValue(int64_t d, Cycle cycle);
+
+struct CycleValues {
+  int p = 50;
+  int e = 50;
+  int i = 50;
+  bool operator==(const CycleValues&) const = default;
+};
+CycleValues cycleValues(int64_t d);
+
+// In the order they are tested and written.
+enum class CriticalMark {
+  EmotionalCrossing,
+  PhysicalUp,
+  IntellectualUp,
+  PhysicalDown,
+  IntellectualDown
+};
+
+struct CriticalMarks {
+  std::array<CriticalMark, 5> marks{};
+  int count = 0;
+};
+CriticalMarks criticalMarks(const CycleValues& v);
+
+// "E* ", "P+ ", "I+ ", "P- ", "I- ".
+const char* printedMark(CriticalMark mark);
+// "E ", "P+ ", "I+ ", "P- ", "I- ".
+const char* screenMark(CriticalMark mark);
+
+}  // namespace trv

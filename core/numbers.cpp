@@ -1,0 +1,80 @@
+// Number formatting, rounding and reading.
+#include "core/numbers.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace trv {
+
+std::string formatNumber(int64_t n) {
+  std::string digits = std::to_string(n < 0 ? -n : n);
+  return (n < 0 ? "-" : " ") + digits + " ";
+}
+
+std::string formatReal(double x) {
+  if (x == std::floor(x) && std::fabs(x) < 1e15) {
+    return formatNumber(static_cast<int64_t>(x));
+  }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.7g", std::fabs(x));
+  std::string text = buffer;
+  if (text.find('e') == std::string::npos && text.find('.') != std::string::npos) {
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+  }
+  if (text.size() > 1 && text[0] == '0' && text[1] == '.') text.erase(0, 1);
+  return (x < 0 ? "-" : " ") + text + " ";
+}
+
+int64_t roundHalfEven(double x) {
+  return static_cast<int64_t>(std::nearbyint(x));
+}
+
+double leadingNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  double value = 0;
+  bool any = false;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+    value = value * 10 + (text[i] - '0');
+    any = true;
+    ++i;
+  }
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    double scale = 0.1;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+      value += (text[i] - '0') * scale;
+      scale /= 10;
+      any = true;
+      ++i;
+    }
+  }
+  if (!any) return 0;
+  return negative ? -value : value;
+}
+
+int64_t leadingWholeNumber(std::string_view text) {
+  const double v = leadingNumber(text);
+  constexpr double kLimit = std::numeric_limits<int32_t>::max();
+  if (v > kLimit) return static_cast<int64_t>(kLimit);
+  if (v < -kLimit) return static_cast<int64_t>(-kLimit);
+  return roundHalfEven(v);
+}
+
+std::string toUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+}  // namespace trv

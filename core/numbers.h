@@ -1,0 +1,27 @@
+// The number conventions shared by every screen and printout: how whole
+// numbers and reals are written into text, rounding halves to even, and
+// reading the number at the start of a typed text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace trv {
+
+// A blank or a minus, the digits, one trailing blank: " 5 ", "-5 ".
+std::string formatNumber(int64_t n);
+// The same for a real with at most 7 significant digits, no trailing zeros
+// and no zero before the point below 1: " .01 ", " 33.79 ".
+std::string formatReal(double x);
+// To the nearest whole number, an exact half to the even neighbour.
+int64_t roundHalfEven(double x);
+// The number written at the start of the text, after leading blanks; 0 when
+// there is none.
+double leadingNumber(std::string_view text);
+// leadingNumber rounded half to even and kept within the 32-bit range.
+int64_t leadingWholeNumber(std::string_view text);
+
+std::string toUpper(std::string_view text);
+
+}  // namespace trv

@@ -1,0 +1,64 @@
+// The logo screen with its changing colours, and the screen blank.
+#include <cstdint>
+#include <string>
+
+#include "console/frame.h"
+#include "main/logo_art.h"
+#include "main/trvl.h"
+
+namespace trv {
+
+namespace {
+
+// A colour 1-15 drawn from a generator seeded with the time of day.
+int colourFromClock(Console& c) {
+  const LocalDateTime now = c.now();
+  uint64_t seed = static_cast<uint64_t>(now.secondsSinceMidnight) * 100 +
+                  static_cast<uint64_t>(c.backend().nowMicros() / 10000 % 100);
+  seed += 0x9E3779B97F4A7C15ULL;
+  seed = (seed ^ (seed >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  seed = (seed ^ (seed >> 27)) * 0x94D049BB133111EBULL;
+  seed ^= seed >> 31;
+  const double r = static_cast<double>(seed >> 11) / 9007199254740992.0;
+  return static_cast<int>(15 * r) + 1;
+}
+
+void pickLogoColour(Console& c) {
+  if (c.colour()) {
+    c.setColour(colourFromClock(c), 0);
+  } else {
+    c.setColour(7, 0);
+  }
+}
+
+}  // namespace
+
+MenuForm showLogo(TrvlState& state) {
+  Console& c = state.console;
+  c.setColours(1, 1, 7, 7);
+  const std::string bar(80, '\xDB');
+  c.printAt(6, 1, bar);
+  c.printAt(20, 1, bar);
+  c.setColours(15, 1, 0, 7);
+  c.printAt(6, 35, "Version 4.4");
+  c.printAt(20, 21, kMakerLine);
+  c.setColour(31, 0);
+  c.printAt(8, 62, "(R)");
+  for (;;) {
+    pickLogoColour(c);
+    for (int line = 1; line <= 6; ++line) c.printAt(7 + line, 1, logoLine(line));
+    pickLogoColour(c);
+    for (int line = 7; line <= 11; ++line) c.printAt(7 + line, 1, logoLine(line));
+    if (c.waitKeyOrClick(3) != 0) return MenuForm::Full;
+  }
+}
+
+MenuForm blankScreen(TrvlState& state) {
+  Console& c = state.console;
+  c.setColour(0, 0);
+  c.clearScreen();
+  c.waitKey();
+  return MenuForm::Full;
+}
+
+}  // namespace trv

@@ -1,0 +1,11 @@
+// Placeholder until this activity is built: the key beeps.
+#include "main/trvl.h"
+
+namespace trv {
+
+MenuForm maintainNames(TrvlState& state) {
+  state.console.beep();
+  return MenuForm::Full;
+}
+
+}  // namespace trv

@@ -1,0 +1,162 @@
+// Start-up of trvl, the main menu in its three forms, the key dispatch and
+// the exit box.
+#include <string>
+
+#include "console/frame.h"
+#include "console/keys.h"
+#include "main/trvl.h"
+#include "platform/record_file.h"
+
+namespace trv {
+
+namespace {
+
+struct MenuItem {
+  int row;
+  const char* text;
+  int keyColumn;
+  char key;
+  int secondKeyColumn;
+  char secondKey;
+};
+
+constexpr MenuItem kMenuItems[] = {
+    {12, "( )iorhythm", 31, 'B', 0, 0},
+    {13, "( )orecast", 31, 'F', 0, 0},
+    {14, "( )ompatibility", 31, 'C', 0, 0},
+    {15, "( )hat Is A Biorhythm?", 31, 'W', 0, 0},
+    {16, "( )rinter Setup", 31, 'P', 0, 0},
+    {17, "( )creen Blank or ( )ogo", 31, 'S', 49, 'L'},
+    {18, "( )atabase Maintenance", 31, 'D', 0, 0},
+    {19, "( )xit - Return To DOS", 31, 'E', 0, 0},
+};
+
+// Notes FORECAST.DAT's return flag and blanks the record's two fields.
+char takeReturnFlag() {
+  char flag = ' ';
+  updateRecord("FORECAST.DAT", 128, [&](std::string& record) {
+    flag = record[0];
+    record.replace(0, 4, "    ");
+  });
+  return flag;
+}
+
+// Menu header box and items. While the database return flag is set only the
+// header box is drawn: the request dialog takes over.
+void drawMenuItems(TrvlState& state) {
+  Console& c = state.console;
+  state.pageCounter = 0;
+  c.setColour(0, 7);
+  c.drawDoubleBox(7, 24, 1, 30);
+  if (state.databaseReturn) return;
+  c.setForeground(15);
+  c.printAt(8, 26, "* * * M A I N  M E N U * * *");
+  c.setColours(11, 1, 7, 0);
+  for (const MenuItem& item : kMenuItems) c.printAt(item.row, 30, item.text);
+  c.setForeground(15);
+  for (const MenuItem& item : kMenuItems) {
+    c.printAt(item.row, item.keyColumn, std::string(1, item.key));
+    if (item.secondKey) c.printAt(item.row, item.secondKeyColumn, std::string(1, item.secondKey));
+  }
+}
+
+MenuForm dispatch(TrvlState& state, char key) {
+  switch (key) {
+    case 'B':
+      state.dialogVariant = DialogVariant::Chart;
+      return runRequestDialog(state);
+    case 'F':
+      state.dialogVariant = DialogVariant::Forecast;
+      return runRequestDialog(state);
+    case 'C':
+      return launchComparison(state);
+    case 'W':
+      return showInformation(state);
+    case 'P':
+      return runPrinterSetup(state);
+    case 'S':
+      return blankScreen(state);
+    case 'L':
+      state.console.setColour(0, 0);
+      state.console.clearScreen();
+      return showLogo(state);
+    case 'D':
+      state.databaseReturn = false;
+      return maintainNames(state);
+    default:
+      return MenuForm::Exit;
+  }
+}
+
+bool isMenuKey(char key) {
+  for (char k : {'B', 'F', 'C', 'W', 'P', 'S', 'L', 'D', 'E', 'X', keys::kEscape}) {
+    if (key == k) return true;
+  }
+  return false;
+}
+
+void exitBox(Console& c) {
+  if (c.screenMode() > 2) {
+    c.setColour(15, 12);
+  } else {
+    c.setColour(7, 0);
+  }
+  c.drawDoubleBox(11, 5, 3, 70);
+  c.printAt(13, 15, "Thank you for using TRIVELO version 4.4");
+  c.waitKeyOrClick(45);
+  c.setColour(7, 0);
+  c.clearScreen();
+  c.present();
+}
+
+}  // namespace
+
+void drawMainMenu(TrvlState& state, MenuForm form) {
+  Console& c = state.console;
+  if (form == MenuForm::Full) {
+    c.setTextArea();
+    c.setColour(0, 0);
+    c.clearScreen();
+    drawMainFrame(c);
+  } else {
+    clearFrameInside(c, form == MenuForm::PartialB ? 5 : 10);
+  }
+  drawMenuItems(state);
+}
+
+void runTrvl(TrvlState& state) {
+  Console& c = state.console;
+  if (auto handOff = c.backend().takeHandOff()) c.restore(*handOff);
+  c.detectAdapter();
+  const char flag = takeReturnFlag();
+  MenuForm form = MenuForm::Full;
+  if (flag != 'S' && flag != 'P') {
+    c.setColour(0, 0);
+    c.clearScreen();
+    form = showLogo(state);
+  }
+  for (;;) {
+    try {
+      if (form == MenuForm::Exit) {
+        exitBox(c);
+        return;
+      }
+      drawMainMenu(state, form);
+      if (state.databaseReturn) {
+        form = runRequestDialog(state);
+        continue;
+      }
+      char key = 0;
+      for (;;) {
+        key = keys::upper(c.waitKey());
+        if (isMenuKey(key)) break;
+        c.beep();
+      }
+      form = dispatch(state, key);
+    } catch (const F10Escape&) {
+      form = MenuForm::PartialB;
+    }
+  }
+}
+
+}  // namespace trv

@@ -1,0 +1,47 @@
+// The state of one run of trvl and the activities the main menu starts. Each
+// activity ends by saying how the main menu is drawn next.
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+#include "console/printer.h"
+#include "main/names.h"
+
+namespace trv {
+
+enum class MenuForm {
+  Full,      // the whole screen anew
+  PartialA,  // rows 10-22 cleared, menu header and items over the main box
+  PartialB,  // the same with rows 5-22 cleared
+  Exit,      // leave through the exit box
+};
+
+enum class DialogVariant { Chart = 0, Forecast = 1 };
+
+struct TrvlState {
+  Console& console;
+  PrinterStream& printer;
+  DialogVariant dialogVariant = DialogVariant::Chart;
+  // Set while the names database is open for a pick: drawing the main menu
+  // then goes straight back to the request dialog.
+  bool databaseReturn = false;
+  int pageCounter = 0;
+  PickedPerson picked;
+  bool singleSheet = false;
+};
+
+// trvl from start-up to exit: FORECAST.DAT's flag, the logo, the menu loop.
+void runTrvl(TrvlState& state);
+void drawMainMenu(TrvlState& state, MenuForm form);
+
+// The activities of the main menu keys.
+MenuForm runRequestDialog(TrvlState& state);  // B and F
+MenuForm launchComparison(TrvlState& state);  // C
+MenuForm showInformation(TrvlState& state);   // W
+MenuForm runPrinterSetup(TrvlState& state);   // P
+MenuForm maintainNames(TrvlState& state);     // D
+MenuForm blankScreen(TrvlState& state);       // S
+MenuForm showLogo(TrvlState& state);          // L and start-up
+
+}  // namespace trv

@@ -1,0 +1,85 @@
+// The headless backend for tests: scripted keys and clicks that are typed
+// when the program waits for input, a fake clock that advances only when the
+// program waits or sleeps, the last screen shown, and the programs started.
+// A wait with nothing left to type ends the run with ScriptExhausted.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/backend.h"
+
+namespace trv {
+
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the program waits for input that the script does not have") {}
+};
+
+// Thrown by startProgram: the test may then run the named program on the
+// same screen.
+struct ProgramStarted {
+  std::string name;
+  HandOff handOff;
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  // Each character is one key; "\r" is Enter, "\x1b" Escape, "\b" Backspace.
+  void type(std::string_view keys);
+  void typeExtended(uint8_t scan);
+  void click(int buttons);
+  // Keys already typed before the program looks (type-ahead).
+  void typeAhead(std::string_view keys);
+  void typeAheadExtended(uint8_t scan);
+  bool scriptEmpty() const { return script_.empty() && typed_.empty(); }
+
+  void setColourCount(int colours) { colours_ = colours; }
+  void setNow(LocalDateTime now) { now_ = now; }
+  void setHandOff(HandOff handOff) { handOff_ = std::move(handOff); }
+  // startProgram answers with this reason instead of throwing ProgramStarted.
+  void failProgramStarts(std::string reason) { startFailure_ = std::move(reason); }
+
+  const Screen& shown() const { return shown_; }
+  const CursorState& shownCursor() const { return shownCursor_; }
+  int presents() const { return presents_; }
+  int bells() const { return bells_; }
+  bool mouseReporting() const { return mouseReporting_; }
+  int64_t clockMicros() const { return clock_; }
+  // Every sleep in microseconds, in order.
+  const std::vector<int64_t>& sleeps() const { return sleeps_; }
+
+  void present(const Screen& screen, const CursorState& cursor) override;
+  void pollInput(std::deque<InputEvent>& out, int timeoutMs) override;
+  bool inputCheckDue() override { return true; }
+  void setMouseReporting(bool on) override { mouseReporting_ = on; }
+  void discardPendingInput() override { typed_.clear(); }
+  void bell() override { ++bells_; }
+  int64_t nowMicros() override { return clock_; }
+  void sleepMicros(int64_t micros) override;
+  LocalDateTime localNow() override;
+  int colourCount() override { return colours_; }
+  std::optional<HandOff> takeHandOff() override;
+  std::string startProgram(const std::string& name, const HandOff& handOff) override;
+
+ private:
+  std::deque<InputEvent> script_;
+  std::deque<InputEvent> typed_;
+  Screen shown_;
+  CursorState shownCursor_;
+  std::optional<HandOff> handOff_;
+  std::optional<std::string> startFailure_;
+  LocalDateTime now_{1995, 6, 9, 12 * 3600};
+  std::vector<int64_t> sleeps_;
+  int64_t clock_ = 0;
+  int64_t idleMicros_ = 0;
+  int colours_ = 16;
+  int presents_ = 0;
+  int bells_ = 0;
+  bool mouseReporting_ = false;
+};
+
+}  // namespace trv

@@ -1,0 +1,46 @@
+// Test helpers.
+#include "tests/unit/test_support.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace trv::test {
+
+TempDir::TempDir() {
+  std::random_device random;
+  previous_ = std::filesystem::current_path();
+  path_ = std::filesystem::temp_directory_path() /
+          ("trivelo-test-" + std::to_string(random()) + std::to_string(random()));
+  std::filesystem::create_directories(path_);
+  std::filesystem::current_path(path_);
+}
+
+TempDir::~TempDir() {
+  std::filesystem::current_path(previous_);
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void RecordingPrinter::write(std::string_view data) {
+  if (failAfterBytes >= 0 && static_cast<long>(bytes.size() + data.size()) > failAfterBytes) {
+    ++failures;
+    failAfterBytes = -1;
+    throw PrinterFailure("printer off line");
+  }
+  bytes.append(data);
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace trv::test

@@ -1,0 +1,61 @@
+// Test helpers: a console on the headless backend, printers that record or
+// fail, a temporary working directory, and file helpers.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/printer.h"
+#include "platform/headless.h"
+
+namespace trv::test {
+
+// Makes a fresh temporary directory the current one for the test's life.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+// Keeps every byte; fails with PrinterFailure on the write that would pass
+// failAfterBytes (negative: never), counting jobs as they end.
+class RecordingPrinter : public PrinterDevice {
+ public:
+  void write(std::string_view bytes) override;
+  void endJob() override { ++jobsEnded; }
+  void abandonJob() override { ++jobsAbandoned; }
+
+  std::string bytes;
+  long failAfterBytes = -1;
+  int failures = 0;
+  int jobsEnded = 0;
+  int jobsAbandoned = 0;
+};
+
+struct HeadlessConsole {
+  HeadlessBackend backend;
+  Console console{backend};
+  RecordingPrinter device;
+  PrinterStream printer{device};
+  explicit HeadlessConsole(int colours = 16) {
+    backend.setColourCount(colours);
+    console.detectAdapter();
+  }
+  // The characters of a row as the console holds them.
+  std::string row(int r, int column = 1, int count = kColumns) const {
+    return console.screen().text(r, column, count);
+  }
+  uint8_t attr(int r, int c) const { return console.screen().at(r, c).attr; }
+};
+
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace trv::test

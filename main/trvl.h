@@ -20,6 +20,8 @@ enum class MenuForm {
 enum class DialogVariant { Chart = 0, Forecast = 1 };
 
 struct TrvlState {
+  TrvlState(Console& c, PrinterStream& p) : console(c), printer(p) {}
+
   Console& console;
   PrinterStream& printer;
   DialogVariant dialogVariant = DialogVariant::Chart;

@@ -36,6 +36,7 @@ void HeadlessBackend::present(const Screen& screen, const CursorState& cursor) {
 
 void HeadlessBackend::pollInput(std::deque<InputEvent>& out, int timeoutMs) {
   if (typed_.empty() && timeoutMs > 0) {
+    if (onWait_) onWait_(shown_);
     if (!script_.empty()) {
       typed_.push_back(script_.front());
       script_.pop_front();

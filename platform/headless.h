@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,8 @@ class HeadlessBackend : public Backend {
   void setColourCount(int colours) { colours_ = colours; }
   void setNow(LocalDateTime now) { now_ = now; }
   void setHandOff(HandOff handOff) { handOff_ = std::move(handOff); }
+  // Called with the screen shown each time the program waits for input.
+  void onWait(std::function<void(const Screen&)> hook) { onWait_ = std::move(hook); }
   // startProgram answers with this reason instead of throwing ProgramStarted.
   void failProgramStarts(std::string reason) { startFailure_ = std::move(reason); }
 
@@ -72,6 +75,7 @@ class HeadlessBackend : public Backend {
   CursorState shownCursor_;
   std::optional<HandOff> handOff_;
   std::optional<std::string> startFailure_;
+  std::function<void(const Screen&)> onWait_;
   LocalDateTime now_{1995, 6, 9, 12 * 3600};
   std::vector<int64_t> sleeps_;
   int64_t clock_ = 0;

@@ -1,0 +1,106 @@
+// Calendar tables and day arithmetic.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "core/calendar.h"
+
+namespace trv {
+namespace {
+
+struct DateCase {
+  int month, day, year;
+  bool accepted;
+};
+
+TEST(ValidateDate, AcceptsOnlyRealDatesFrom1701To4000) {
+  const DateCase cases[] = {
+      {2, 29, 2000, true},  {2, 29, 1900, false}, {2, 29, 1996, true},  {4, 31, 1995, false},
+      {1, 1, 1701, true},   {12, 31, 4000, true}, {12, 31, 1700, false}, {1, 1, 4001, false},
+      {0, 10, 1990, false}, {13, 1, 1990, false}, {2, 30, 1995, false}, {6, 0, 1995, false},
+      {6, 32, 1995, false}, {12, 31, 1999, true}, {2, 28, 1900, true},  {0, 0, 0, false},
+  };
+  for (const DateCase& c : cases) {
+    EXPECT_EQ(isAcceptedDate(c.month, c.day, c.year), c.accepted)
+        << c.month << "-" << c.day << "-" << c.year;
+  }
+}
+
+TEST(DayNumber, CountsFromTheSecondOfJanuary1600) {
+  EXPECT_EQ(dayNumber(1, 1, 1701), 36889);
+  EXPECT_EQ(dayNumber(12, 31, 4000), 876946);
+  EXPECT_EQ(dayNumber(3, 1, 2000) - dayNumber(2, 28, 2000), 2);
+  EXPECT_EQ(weekdayOf(dayNumber(1, 1, 1900)), 1);
+  EXPECT_EQ(weekdayOf(dayNumber(1, 1, 2000)), 6);
+  EXPECT_EQ(daysBetween({6, 9, 1995}, {7, 4, 1776}), daysBetween({7, 4, 1776}, {6, 9, 1995}));
+}
+
+// Every accepted date against the standard library's civil calendar.
+TEST(DayNumber, AgreesWithAnIndependentCalendarOverTheWholeRange) {
+  using namespace std::chrono;
+  const sys_days origin = sys_days{year{1600} / January / 2};
+  for (sys_days d = sys_days{year{1701} / January / 1}; d <= sys_days{year{4000} / December / 31};
+       d += days{1}) {
+    const year_month_day ymd{d};
+    const int m = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    const int dd = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    const int y = static_cast<int>(ymd.year());
+    ASSERT_TRUE(isAcceptedDate(m, dd, y));
+    const int32_t n = dayNumber(m, dd, y);
+    ASSERT_EQ(n, (d - origin).count()) << m << "-" << dd << "-" << y;
+    ASSERT_EQ(weekdayOf(n), static_cast<int>(weekday{d}.c_encoding()));
+  }
+}
+
+TEST(AdvanceOneDay, StepsThroughMonthYearAndWeekday) {
+  struct StepCase {
+    WalkDate from, to;
+  };
+  const StepCase cases[] = {
+      {{12, 31, 1999, 5}, {1, 1, 2000, 6}},
+      {{2, 28, 2000, 1}, {2, 29, 2000, 2}},
+      {{2, 28, 1900, 3}, {3, 1, 1900, 4}},
+      {{4, 30, 1995, 6}, {5, 1, 1995, 0}},
+  };
+  for (const StepCase& c : cases) {
+    WalkDate d = c.from;
+    advanceOneDay(d);
+    EXPECT_EQ(d, c.to) << c.from.month << "-" << c.from.day << "-" << c.from.year;
+  }
+}
+
+TEST(AdvanceOneDay, AWalkStartsOnTheStartDateItself) {
+  WalkDate d{3, 1, 1995, 3};
+  stepBackForWalk(d);
+  advanceOneDay(d);
+  EXPECT_EQ(d, (WalkDate{3, 1, 1995, 3}));
+}
+
+TEST(ChartEndDate, FindsTheLastDayOfTheSpan) {
+  EXPECT_EQ(chartEndDate({12, 25, 1995}, 10), (MonthDayYear{1, 3, 1996}));
+  EXPECT_EQ(chartEndDate({2, 20, 1996}, 10), (MonthDayYear{2, 29, 1996}));
+  EXPECT_EQ(chartEndDate({6, 9, 1995}, 1), (MonthDayYear{6, 9, 1995}));
+  EXPECT_EQ(chartEndDate({1, 1, 1995}, 365), (MonthDayYear{12, 31, 1995}));
+  EXPECT_EQ(chartEndDate({1, 1, 2000}, 32767), (MonthDayYear{9, 16, 2089}));
+}
+
+TEST(YearsFromDays, TruncatesToTwoDecimals) {
+  EXPECT_DOUBLE_EQ(yearsFromDays(12345), 33.79);
+  EXPECT_DOUBLE_EQ(yearsFromDays(400), 1.09);
+  EXPECT_DOUBLE_EQ(yearsFromDays(1450), 3.97);
+  EXPECT_DOUBLE_EQ(yearsFromDays(1451), 3.97);
+  EXPECT_DOUBLE_EQ(yearsFromDays(4), 0.01);
+  EXPECT_DOUBLE_EQ(yearsFromDays(0), 0);
+}
+
+TEST(CalendarTables, HoldTheNamesByIndex) {
+  const CalendarTables& t = calendarTables();
+  EXPECT_EQ(t.monthName[9], "SEPTEMBER");
+  EXPECT_EQ(t.monthShort[5], "MAY");
+  EXPECT_EQ(t.daysBeforeMonth[12], 334);
+  EXPECT_EQ(t.weekdayName[1], "SUNDAY");
+  EXPECT_EQ(t.weekdayShort[7], "SAT");
+}
+
+}  // namespace
+}  // namespace trv

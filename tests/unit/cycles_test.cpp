@@ -1,0 +1,72 @@
+// Cycle values and critical-day marks.
+#include <gtest/gtest.h>
+
+#include "core/cycles.h"
+
+namespace trv {
+namespace {
+
+TEST(CycleValue, TellingRows) {
+  struct Row {
+    int r, p, e, i;
+  };
+  // -1: the row does not exist for that cycle.
+  const Row rows[] = {
+      {0, 50, 50, 50},  {1, 54, 54, 54},  {5, 68, 68, 67},  {7, 67, 70, 70},
+      {11, 52, 62, 68}, {12, 48, 58, 66}, {14, 39, 50, 59}, {16, 33, 42, 52},
+      {17, 32, 38, 48}, {21, 41, 30, 34}, {24, -1, 34, 29},
+  };
+  for (const Row& row : rows) {
+    if (row.p >= 0) {
+      EXPECT_EQ(cycleValue(row.r, Cycle::Physical), row.p) << "r=" << row.r;
+    }
+    EXPECT_EQ(cycleValue(row.r, Cycle::Emotional), row.e) << "r=" << row.r;
+    EXPECT_EQ(cycleValue(row.r, Cycle::Intellectual), row.i) << "r=" << row.r;
+  }
+}
+
+TEST(CycleValue, IsSymmetricAndDependsOnlyOnTheRemainder) {
+  for (Cycle cycle : {Cycle::Physical, Cycle::Emotional, Cycle::Intellectual}) {
+    const int t = kCycles[static_cast<int>(cycle)].period;
+    for (int r = 1; r < t; ++r) {
+      if (!(cycle == Cycle::Emotional && r == 14)) {
+        EXPECT_EQ(cycleValue(r, cycle) + cycleValue(t - r, cycle), 100) << t << " r=" << r;
+      }
+      EXPECT_EQ(cycleValue(r, cycle), cycleValue(r + 800000LL / t * t, cycle)) << t << " r=" << r;
+    }
+  }
+  EXPECT_EQ(cycleValues(21252), (CycleValues{50, 50, 50}));
+}
+
+TEST(CycleValue, NeverGivesTheValuesBesideTheZeroLine) {
+  for (int d = 0; d < 23 * 28 * 33; ++d) {
+    const CycleValues v = cycleValues(d);
+    EXPECT_NE(v.p, 49);
+    EXPECT_NE(v.p, 51);
+    EXPECT_NE(v.i, 49);
+    EXPECT_NE(v.i, 51);
+    EXPECT_TRUE(v.e != 48 && v.e != 49 && v.e != 51 && v.e != 52) << d;
+  }
+}
+
+std::string marksOf(int d, const char* (*text)(CriticalMark)) {
+  const CriticalMarks m = criticalMarks(cycleValues(d));
+  std::string out;
+  for (int k = 0; k < m.count; ++k) out += text(m.marks[k]);
+  return out;
+}
+
+TEST(CriticalMarks, InTheirOrderOnPaperAndScreen) {
+  EXPECT_EQ(marksOf(0, printedMark), "E* P+ I+ ");
+  EXPECT_EQ(marksOf(0, screenMark), "E P+ I+ ");
+  EXPECT_EQ(marksOf(14, printedMark), "E* ");
+  EXPECT_EQ(marksOf(42, printedMark), "E* ");
+  EXPECT_EQ(marksOf(11, printedMark), "P- ");
+  EXPECT_EQ(marksOf(12, printedMark), "");
+  EXPECT_EQ(marksOf(16, printedMark), "I- ");
+  EXPECT_EQ(marksOf(17, printedMark), "");
+  EXPECT_EQ(marksOf(23, printedMark), "P+ ");
+}
+
+}  // namespace
+}  // namespace trv

@@ -25,7 +25,11 @@ struct WindowSpec {
 // Leaves the cursor and the current colour alone.
 void drawWindow(Console& console, const WindowSpec& spec);
 
-// The "Please Wait" window shown while another program is started.
-void showPleaseWait(Console& console, int attribute);
+inline constexpr const char* kPleaseWaitText = "Please Wait";
+
+// The "Please Wait" window shown while another program is started: rows 11-15
+// from column left to 55, exploding with the sweep, the text in 23 on 0.
+// trvl and trvlmod3 open it at column 24, trvlmod2 at 25.
+void showPleaseWait(Console& console, int attribute, int left = 24);
 
 }  // namespace trv

@@ -1,0 +1,18 @@
+// Code page 437, the PC's character set: the UTF-8 glyph of every code for
+// the terminal, and the way back from a typed Unicode character to its code.
+#pragma once
+
+#include <cstdint>
+
+namespace trv {
+
+// UTF-8 text of the glyph of code page 437 code ch, including the glyphs of
+// 0-31 and 127 (☺☻♥... and ⌂), so no byte ever reaches the terminal as a control.
+const char* cp437ToUtf8(uint8_t ch);
+
+// The code 128-255 whose glyph is the Unicode character cp, or 0 when code
+// page 437 has no such character above ASCII. The glyphs of 1-31 and 127 are
+// not looked up: typed, they would arrive as control keys (← as Escape).
+uint8_t cp437FromUnicode(char32_t cp);
+
+}  // namespace trv

@@ -1,11 +1,15 @@
-// The printer stream with its tabulation and line-width rules.
+// The printer stream with its tabulation and line-width rules. Text is held
+// back until a line end or raw bytes, so the device sees whole lines.
 #include "console/printer.h"
+
+#include <algorithm>
 
 namespace trv {
 
 namespace {
 constexpr int kUnlimitedWidth = 255;
-}
+constexpr int kMaxColumn = 255;
+}  // namespace
 
 void PrinterStream::operation() {
   if (hook_) hook_();
@@ -49,12 +53,26 @@ void PrinterStream::raw(std::string_view bytes) {
 
 void PrinterStream::tab(int column) {
   operation();
+  column = std::clamp(column, 1, kMaxColumn);
+  if (width_ != kUnlimitedWidth) column = (column - 1) % width_ + 1;
   if (count_ + 1 > column) lineEnd();
   while (count_ + 1 < column) put(' ');
 }
 
 void PrinterStream::declareWidth(std::string_view port, int width) {
+  if (width < 1 || width > kUnlimitedWidth) return;
   if (port == "LPT1:") width_ = width;
+}
+
+void PrinterStream::endJob() {
+  flush();
+  device_.endJob();
+}
+
+void PrinterStream::abandonJob() {
+  pending_.clear();
+  count_ = 0;
+  device_.abandonJob();
 }
 
 }  // namespace trv

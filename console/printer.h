@@ -39,13 +39,22 @@ class PrinterStream {
   void line(std::string_view text = {});
   void raw(std::string_view bytes);
   // Blanks up to column n (1-based), or a line end and blanks to column n on
-  // the next line when the position is already past it.
+  // the next line when the position is already past it. On a limited width a
+  // column beyond it counts from the start again (column 81 is column 1).
   void tab(int column);
+  // Only "LPT1:" is this stream; other ports are accepted and change nothing.
+  // Widths outside 1-255 are ignored.
   void declareWidth(std::string_view port, int width);
   // 1-based column the next character lands in.
   int column() const { return count_ + 1; }
   int width() const { return width_; }
   PrinterDevice& device() { return device_; }
+
+  // Sends what is still held back and tells the device the job is complete.
+  void endJob();
+  // Drops what is held back, starts the next line at column 1 and tells the
+  // device the job is abandoned, so a restarted job sends the same bytes.
+  void abandonJob();
 
  private:
   void operation();

@@ -1,11 +1,86 @@
-// Placeholder until this activity is built: the key beeps.
+// The information screens of the main menu's W: the choice between screen
+// and printer, the five pages in their box, and the printed text.
+#include <string>
+
+#include "console/frame.h"
+#include "console/keys.h"
+#include "console/print_job.h"
+#include "main/info_text.h"
 #include "main/trvl.h"
 
 namespace trv {
 
+namespace {
+
+void setPageColours(Console& c) { c.setColours(14, 1, 7, 0); }
+
+void drawPageBox(Console& c) {
+  setPageColours(c);
+  c.drawDoubleBox(5, 12, 15, 56);
+}
+
+void showPage(Console& c, const info_text::Page& page) {
+  for (const info_text::PageLine& line : page.lines) c.printAt(line.row, line.column, line.text);
+  c.setForeground(15);
+  for (const info_text::Highlight& h : page.highlights) {
+    c.printAt(h.row, h.column, std::string(1, h.letter));
+  }
+}
+
+MenuForm showPages(Console& c) {
+  drawPageBox(c);
+  c.setColours(14, 0, 7, 0);
+  c.printAt(22, 22, info_text::kPagePrompt);
+  for (int i = 0; i < info_text::kPageCount; ++i) {
+    if (i == 0) {
+      setPageColours(c);
+    } else {
+      drawPageBox(c);
+    }
+    showPage(c, info_text::kPages[i]);
+    const char key = keys::upper(c.waitKey());
+    if (i < info_text::kPageCount - 1 && key == 'M') break;
+  }
+  clearFrameInside(c, 5);
+  return MenuForm::PartialB;
+}
+
+void sendPrintedText(TrvlState& state) {
+  PrinterStream& printer = state.printer;
+  applyPrinterSettings(printer, state.singleSheet);
+  if (!state.singleSheet) {
+    for (int i = 0; i < 3; ++i) printer.line();
+  }
+  for (const char* line : info_text::kPrintedText) printer.line(line);
+  printer.raw("\f");
+}
+
+MenuForm printText(TrvlState& state) {
+  runPrintJob(state.console, state.printer, PanelLayout::Text,
+              [&state] { sendPrintedText(state); });
+  clearFrameInside(state.console, 10);
+  return MenuForm::PartialA;
+}
+
+}  // namespace
+
 MenuForm showInformation(TrvlState& state) {
-  state.console.beep();
-  return MenuForm::Full;
+  Console& c = state.console;
+  c.setColours(15, 12, 0, 7);
+  c.drawDoubleBox(12, 20, 4, 39);
+  c.printAt(14, 24, info_text::kChoiceQuestion);
+  c.printAt(16, 33, info_text::kChoiceCancel);
+  for (;;) {
+    const std::string key = c.waitKey();
+    const char k = keys::upper(key);
+    if (k == 'S') return showPages(c);
+    if (k == 'P') return printText(state);
+    if (k == keys::kEscape) {
+      clearFrameInside(c, 5);
+      return MenuForm::PartialB;
+    }
+    c.beep();
+  }
 }
 
 }  // namespace trv

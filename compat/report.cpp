@@ -98,7 +98,7 @@ void printComparison(PrinterStream& printer, const ComparisonReport& report) {
   }
   printer.raw("\f");
   printer.line();
-  printer.device().endJob();
+  printer.endJob();
 }
 
 ReportEnd showComparison(Console& console, PrinterStream& printer, const ComparisonReport& report,
@@ -108,10 +108,10 @@ ReportEnd showComparison(Console& console, PrinterStream& printer, const Compari
     try {
       printComparison(printer, report);
     } catch (const F10Escape&) {
-      printer.device().abandonJob();
+      printer.abandonJob();
       throw;
     } catch (const std::exception&) {
-      printer.device().abandonJob();
+      printer.abandonJob();
       return ReportEnd::PrintFailed;
     }
   }

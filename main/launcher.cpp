@@ -1,10 +1,47 @@
-// Placeholder until this activity is built: the key beeps.
+// The comparison launcher: the start token "1" in COMPAT.DAT, the "Please
+// Wait" window, and trvlmod3 started in place of trvl. When trvlmod3 cannot
+// be started the token is blanked again and the reason shown until a key.
+#include <string>
+
+#include "console/window.h"
+#include "main/launcher_texts.h"
 #include "main/trvl.h"
+#include "platform/record_file.h"
 
 namespace trv {
 
+namespace {
+
+constexpr const char* kTokenFile = "COMPAT.DAT";
+
+void setStartToken(char token) {
+  updateRecord(kTokenFile, 1, [token](std::string& record) { record[0] = token; });
+}
+
+// The reason in the place of the "Please Wait" window, widened to hold it.
+void showLaunchFailure(Console& c, const std::string& reason) {
+  const int attribute = c.pick(14, 7);
+  drawWindow(c, WindowSpec{"", 2, 11, 10, 15, 71, attribute, 3, 4, 0});
+  c.setColours(14, 0, 7, 0);
+  c.printAt(12, 12, std::string_view(reason).substr(0, 58));
+  c.printAt(14, 12, launcher_texts::kBackToMenu);
+  c.waitKey();
+}
+
+}  // namespace
+
 MenuForm launchComparison(TrvlState& state) {
-  state.console.beep();
+  Console& c = state.console;
+  std::string reason;
+  try {
+    setStartToken('1');
+    showPleaseWait(c, c.pick(14, 7));
+    reason = c.startProgram("trvlmod3");
+    setStartToken(' ');
+  } catch (const RecordFileError& failure) {
+    reason = failure.what();
+  }
+  showLaunchFailure(c, reason);
   return MenuForm::Full;
 }
 

@@ -1,11 +1,125 @@
-// Placeholder until this activity is built: the key beeps.
+// The database maintenance screen: the names list with its bottom line of
+// keys, and adding, editing and deleting entries of NAMES.DAT.
+#include <string>
+
+#include "console/keys.h"
+#include "core/numbers.h"
+#include "main/names_texts.h"
 #include "main/trvl.h"
+#include "platform/record_file.h"
 
 namespace trv {
 
+namespace {
+
+namespace texts = names_texts;
+
+enum class Change { Add, Edit };
+
+void usePromptColour(Console& console) { console.setColours(14, 1, 7, 0); }
+
+void showBottomLine(Console& console) {
+  console.setColours(0, 3, 7, 0);
+  console.printAt(23, 1, texts::kMaintenanceBottomLine);
+  console.setForeground(15);
+  for (const texts::HotKey& key : texts::kMaintenanceHotKeys) {
+    console.printAt(23, key.column, key.text);
+  }
+}
+
+void clearPromptRow(Console& console) {
+  usePromptColour(console);
+  console.blanksAt(23, 1, kColumns);
+}
+
+int answerNumber(const std::string& answer) { return static_cast<int>(leadingWholeNumber(answer)); }
+
+// Writes entry n; a file that cannot be written is reported and waits for a key.
+void storeEntry(Console& console, int n, const PersonEntry& entry) {
+  try {
+    writePersonEntry(n, entry);
+  } catch (const RecordFileError&) {
+    clearPromptRow(console);
+    console.printAt(23, 1, texts::kUnwritable);
+    console.beep();
+    console.waitKey();
+  }
+}
+
+void deleteEntry(Console& console) {
+  clearPromptRow(console);
+  for (;;) {
+    console.printAt(23, 2, texts::kDeleteQuestion);
+    console.moveCursor(23, 38);
+    const int n = answerNumber(console.readLine());
+    if (n == 0) return;
+    if (n >= 1 && n <= kNameEntries) {
+      storeEntry(console, n, PersonEntry{"", ""});
+      return;
+    }
+  }
+}
+
+// The question of add or edit; the answer is read where its "?" stands.
+void showChangeQuestion(Console& console, Change change) {
+  clearPromptRow(console);
+  console.printAt(23, 1, texts::kChangeQuestion);
+  console.printText(change == Change::Add ? texts::kAddWord : texts::kEditWord);
+  console.printText(texts::kChangeQuestionEnd);
+  if (change == Change::Add) console.printAt(23, 37, texts::kAddHint);
+}
+
+// Add and edit: the entry number, then name and birthdate typed anew. Escape
+// while the name or birthdate is typed leaves the entry as it was.
+void changeEntry(Console& console, Change change) {
+  const int answerColumn = change == Change::Add ? 32 : 33;
+  int n = 0;
+  for (;;) {
+    showChangeQuestion(console, change);
+    console.moveCursor(23, answerColumn);
+    n = answerNumber(console.askLine());
+    if (n == 0) return;
+    if (n >= 1 && n <= kNameEntries) break;
+  }
+  clearPromptRow(console);
+  console.printAt(23, 2, texts::kNamePrompt);
+  const std::string name = console.readLine();
+  if (name == std::string(1, keys::kEscape)) return;
+  clearPromptRow(console);
+  console.printAt(23, 22, texts::kBirthdateHint);
+  console.moveCursor(23, 2);
+  const std::string birthdate = console.askLine(texts::kBirthdatePrompt);
+  if (birthdate == std::string(1, keys::kEscape)) return;
+  storeEntry(console, n, PersonEntry{name, birthdate});
+}
+
+}  // namespace
+
 MenuForm maintainNames(TrvlState& state) {
-  state.console.beep();
-  return MenuForm::Full;
+  Console& console = state.console;
+  showNamesList(console, ListMode::Maintenance);
+  showBottomLine(console);
+  for (;;) {
+    const std::string key = console.waitKey();
+    switch (keys::upper(key)) {
+      case 'A':
+        changeEntry(console, Change::Add);
+        break;
+      case 'E':
+        changeEntry(console, Change::Edit);
+        break;
+      case 'D':
+        deleteEntry(console);
+        break;
+      case keys::kEscape:
+        console.setColour(7, 0);
+        return MenuForm::Full;
+      default:
+        continue;
+    }
+    showNameEntries(console);
+    showBottomLine(console);
+  }
 }
 
 }  // namespace trv

@@ -1,0 +1,207 @@
+// The database maintenance screen: its bottom line, add, edit and delete with
+// the bytes of NAMES.DAT checked after each, the answers that change nothing,
+// the questions asked again, and a file that cannot be written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "main/trvl.h"
+#include "tests/unit/test_support.h"
+
+namespace trv {
+namespace {
+
+using test::HeadlessConsole;
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+std::string record(std::string_view name, std::string_view birthdate) {
+  std::string r(name);
+  r.resize(23, ' ');
+  std::string b(birthdate);
+  b.resize(10, ' ');
+  return r + b + std::string(95, ' ');
+}
+
+const std::string kBlankRecord(128, ' ');
+
+// Three entries, the second empty.
+std::string threeEntries() {
+  return record("JOHN SMITH", "06091995") + kBlankRecord + record("MARY JONES", "12251960");
+}
+
+struct MaintenanceRun {
+  TempDir dir;
+  HeadlessConsole h;
+  TrvlState state{h.console, h.printer};
+  bool left = false;  // ended with Escape
+  MenuForm form = MenuForm::Exit;
+  explicit MaintenanceRun(int colours = 16) : h(colours) {}
+  void run(std::string_view keys) {
+    h.backend.type(keys);
+    try {
+      form = maintainNames(state);
+      left = true;
+    } catch (const ScriptExhausted&) {
+    }
+  }
+};
+
+TEST(Maintenance, BottomLineAndEscape) {
+  MaintenanceRun t;
+  writeFile(kNamesFile, threeEntries());
+  t.run("\x1b");
+  ASSERT_TRUE(t.left);
+  EXPECT_EQ(t.form, MenuForm::Full);
+  EXPECT_EQ(t.h.console.foreground(), 7);
+  EXPECT_EQ(t.h.console.background(), 0);
+  const Screen& shown = t.h.backend.shown();
+  EXPECT_EQ(shown.text(3, 24, 33), "NAME DATABASE MAINTENANCE PROGRAM");
+  EXPECT_EQ(shown.text(5, 7, 21), "06-09-1995 JOHN SMITH");
+  EXPECT_EQ(shown.text(23),
+            "  (ESC)ape = Main Menu   (A)dd an Entry   (D)elete an Entry   (E)dit an Entry   ");
+  for (int column : {4, 5, 6, 27, 44, 64}) EXPECT_EQ(shown.at(23, column).attr, 0x3F) << column;
+  for (int column : {3, 7, 26, 28, 45, 65, 80}) {
+    EXPECT_EQ(shown.at(23, column).attr, 0x30) << column;
+  }
+  EXPECT_EQ(readFile(kNamesFile), threeEntries());
+}
+
+TEST(Maintenance, MonochromeBottomLine) {
+  MaintenanceRun t(0);
+  t.run("");
+  EXPECT_EQ(t.h.attr(23, 3), 0x07);
+  EXPECT_EQ(t.h.attr(23, 4), 0x0F);
+}
+
+struct ChangeCase {
+  const char* keys;
+  std::string expected;  // NAMES.DAT afterwards
+  int row, column;       // where the change shows in the list
+  std::string shown;
+};
+
+TEST(Maintenance, ChangesRewriteWholeRecordsAndListAgain) {
+  const std::string base = threeEntries();
+  const ChangeCase cases[] = {
+      {"A2\rANNE LEE\r03151980\r",
+       record("JOHN SMITH", "06091995") + record("ANNE LEE", "03151980") +
+           record("MARY JONES", "12251960"),
+       6, 7, "03-15-1980 ANNE LEE"},
+      {"a1\rNEW NAME\r01011999\r",
+       record("NEW NAME", "01011999") + kBlankRecord + record("MARY JONES", "12251960"), 5, 7,
+       "01-01-1999 NEW NAME  "},
+      {"E2\rEDITED\r02021990\r",
+       record("JOHN SMITH", "06091995") + record("EDITED", "02021990") +
+           record("MARY JONES", "12251960"),
+       6, 7, "02-02-1990 EDITED"},
+      {"e3\r  spaced  name\r  07041976  \r",
+       record("JOHN SMITH", "06091995") + kBlankRecord + record("  spaced  name", "07041976"), 7, 7,
+       "07-04-1976   spaced  name"},
+      {"D1\r", kBlankRecord + kBlankRecord + record("MARY JONES", "12251960"), 5, 7,
+       std::string(34, ' ')},
+      {"d3\r", record("JOHN SMITH", "06091995") + kBlankRecord + kBlankRecord, 7, 7,
+       std::string(34, ' ')},
+      {"A2\rA NAME OF THIRTY CHARACTERS!\r0101199912345\r",
+       record("JOHN SMITH", "06091995") + record("A NAME OF THIRTY CHARAC", "0101199912") +
+           record("MARY JONES", "12251960"),
+       6, 7, "01-01-1999 A NAME OF THIRTY CHARAC"},
+      {"A2\rNO DATE\r\r",
+       record("JOHN SMITH", "06091995") + record("NO DATE", "") + record("MARY JONES", "12251960"),
+       6, 7, "           NO DATE"},
+      {"A6\rSIX\r06061966\r", base + kBlankRecord + kBlankRecord + record("SIX", "06061966"), 10, 7,
+       "06-06-1966 SIX"},
+      {"A34\rLAST\r12121912\r", base + std::string(30 * 128, ' ') + record("LAST", "12121912"), 21,
+       46, "12-12-1912 LAST"},
+      {"A2.6\rROUNDED\r01011990\r",
+       record("JOHN SMITH", "06091995") + kBlankRecord + record("ROUNDED", "01011990"), 7, 7,
+       "01-01-1990 ROUNDED"},
+  };
+  for (const ChangeCase& c : cases) {
+    MaintenanceRun t;
+    writeFile(kNamesFile, base);
+    t.run(std::string(c.keys) + "\x1b");
+    ASSERT_TRUE(t.left) << c.keys;
+    EXPECT_EQ(readFile(kNamesFile), c.expected) << c.keys;
+    const Screen& shown = t.h.backend.shown();
+    EXPECT_EQ(shown.text(c.row, c.column, static_cast<int>(c.shown.size())), c.shown) << c.keys;
+    EXPECT_EQ(shown.text(23, 1, 24), "  (ESC)ape = Main Menu  ") << c.keys;
+  }
+}
+
+TEST(Maintenance, AnswersThatChangeNothing) {
+  const char* keys[] = {
+      "D0\r", "Dabc\r", "D\r",      "d\x1b",          "A\r", "A0\r", "Axyz\r",
+      "E\r",  "E0.4\r", "A1\r\x1b", "E1\rNAME\r\x1b", "Q",   "x",    "1",
+  };
+  for (const char* k : keys) {
+    MaintenanceRun t;
+    writeFile(kNamesFile, threeEntries());
+    t.h.backend.type(k);
+    t.h.backend.typeExtended(59);
+    t.run("\x1b");
+    ASSERT_TRUE(t.left) << k;
+    EXPECT_EQ(readFile(kNamesFile), threeEntries()) << k;
+    EXPECT_EQ(t.h.backend.shown().text(5, 7, 21), "06-09-1995 JOHN SMITH") << k;
+  }
+}
+
+TEST(Maintenance, NumbersOutsideTheEntriesAreAskedAgain) {
+  struct Case {
+    const char* keys;
+    std::string row23;  // from column 1 while the question waits again
+    int cursorColumn;
+  };
+  const std::string deleteLine =
+      "  Which Entry do you want to Delete?                Enter ZERO to ABORT Delete! ";
+  const Case cases[] = {
+      {"D35\r", deleteLine, 38},
+      {"D-2\r", deleteLine, 38},
+      {"A35\r", " Which Entry do you want to Add?    IMPORTANT: Use the lowest number blank line ",
+       34},
+      {"A-1\r", " Which Entry do you want to Add?    IMPORTANT: Use the lowest number blank line ",
+       34},
+      {"E100\r", " Which Entry do you want to Edit? " + std::string(46, ' '), 35},
+  };
+  for (const Case& c : cases) {
+    MaintenanceRun t;
+    writeFile(kNamesFile, threeEntries());
+    t.run(c.keys);
+    EXPECT_FALSE(t.left) << c.keys;
+    EXPECT_EQ(t.h.row(23), c.row23) << c.keys;
+    EXPECT_EQ(t.h.console.cursorColumn(), c.cursorColumn) << c.keys;
+    EXPECT_EQ(t.h.attr(23, 2), 0x1E) << c.keys;
+    EXPECT_EQ(readFile(kNamesFile), threeEntries()) << c.keys;
+  }
+}
+
+TEST(Maintenance, NameAndBirthdatePrompts) {
+  MaintenanceRun t;
+  t.run("A1\r");
+  EXPECT_EQ(t.h.row(23), " INPUT FULL NAME? " + std::string(62, ' '));
+  EXPECT_EQ(t.h.console.cursorColumn(), 19);
+  MaintenanceRun u;
+  u.run("A1\rJANE\r0315");
+  EXPECT_EQ(u.h.row(23), " BIRTHDATE? 0315 " + std::string(4, ' ') +
+                             "Input Date as: MMDDYYYY (no spaces)" + std::string(24, ' '));
+  EXPECT_EQ(u.h.attr(23, 22), 0x1E);
+}
+
+TEST(Maintenance, AFileThatCannotBeWrittenIsReportedAndKeptAsItWas) {
+  MaintenanceRun t;
+  std::filesystem::create_directory(kNamesFile);
+  t.run("A1\rJANE\r03151980\r");
+  EXPECT_FALSE(t.left);
+  EXPECT_EQ(t.h.row(23, 1, 29), " NAMES.DAT cannot be written:");
+  EXPECT_EQ(t.h.backend.bells(), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(kNamesFile));
+  MaintenanceRun u;
+  std::filesystem::create_directory(kNamesFile);
+  u.run("D1\r \x1b");
+  EXPECT_TRUE(u.left);
+  EXPECT_EQ(u.h.backend.shown().text(23, 1, 24), "  (ESC)ape = Main Menu  ");
+}
+
+}  // namespace
+}  // namespace trv

@@ -1,11 +1,134 @@
-// Placeholder until this activity is built: the key beeps.
+// The printer setup menu: the port and print style choices with their marks,
+// each choice stored at once as one character in PRNTPORT.DAT or TYPESTYL.DAT.
+#include <string>
+#include <string_view>
+
+#include "console/keys.h"
+#include "main/printer_setup_texts.h"
 #include "main/trvl.h"
+#include "platform/record_file.h"
 
 namespace trv {
 
+namespace {
+
+namespace texts = printer_setup_texts;
+
+constexpr size_t kSettingsRecordLength = 128;
+constexpr const char* kMark = "\xFB";
+constexpr int kFirstMarkRow = 13;
+
+// One group of choices: its file, the column of its mark, and the codes of
+// the rows from 13 down.
+struct SettingGroup {
+  const char* file;
+  int markColumn;
+  std::string_view codes;
+};
+
+constexpr SettingGroup kPortGroup{"PRNTPORT.DAT", 23, "1238"};
+constexpr SettingGroup kStyleGroup{"TYPESTYL.DAT", 38, "45679"};
+
+// The row of a code's mark; any other code is marked at the first row.
+int markRow(const SettingGroup& group, char code) {
+  const size_t index = group.codes.find(code);
+  return kFirstMarkRow + (index == std::string_view::npos ? 0 : static_cast<int>(index));
+}
+
+// The stored code, or a blank when the file cannot be read.
+char storedCode(const SettingGroup& group) {
+  try {
+    RecordFile file(group.file, kSettingsRecordLength);
+    return file.read(1)[0];
+  } catch (const RecordFileError&) {
+    return ' ';
+  }
+}
+
+// Record 1 with its first byte set to the code, the other bytes as they were.
+bool storeCode(const SettingGroup& group, char code) {
+  try {
+    updateRecord(group.file, kSettingsRecordLength,
+                 [code](std::string& record) { record[0] = code; });
+    return true;
+  } catch (const RecordFileError&) {
+    return false;
+  }
+}
+
+void useMarkColour(Console& console) { console.setColours(10, 1, 7, 0); }
+
+void showMark(Console& console, const SettingGroup& group, int row) {
+  useMarkColour(console);
+  console.printAt(row, group.markColumn, kMark);
+}
+
+void removeMarks(Console& console, const SettingGroup& group) {
+  useMarkColour(console);
+  for (size_t i = 0; i < group.codes.size(); ++i) {
+    console.printAt(kFirstMarkRow + static_cast<int>(i), group.markColumn, " ");
+  }
+}
+
+void useRole(Console& console, texts::Role role) {
+  switch (role) {
+    case texts::Role::Title:
+      console.setColours(15, 10, 15, 0);
+      break;
+    case texts::Role::Heading:
+      console.setColours(15, 1, 15, 0);
+      break;
+    case texts::Role::Item:
+      console.setColours(14, 1, 7, 0);
+      break;
+  }
+}
+
+void drawSetupScreen(Console& console) {
+  useRole(console, texts::Role::Title);
+  console.drawDoubleBox(7, 24, 1, 30);
+  useRole(console, texts::Role::Heading);
+  for (int row = 10; row <= 21; ++row) console.blanksAt(row, 15, 48);
+  for (const texts::Text& text : texts::kTexts) {
+    useRole(console, text.role);
+    console.printAt(text.row, text.column, text.text);
+  }
+  for (const SettingGroup* group : {&kPortGroup, &kStyleGroup}) {
+    showMark(console, *group, markRow(*group, storedCode(*group)));
+  }
+}
+
+}  // namespace
+
 MenuForm runPrinterSetup(TrvlState& state) {
-  state.console.beep();
-  return MenuForm::Full;
+  Console& console = state.console;
+  drawSetupScreen(console);
+  bool warningShown = false;
+  for (;;) {
+    const std::string key = console.waitKey();
+    if (key.size() != 1) continue;
+    const char code = key[0];
+    if (code == keys::kEscape) return MenuForm::PartialA;
+    const SettingGroup* group = nullptr;
+    for (const SettingGroup* candidate : {&kPortGroup, &kStyleGroup}) {
+      if (candidate->codes.find(code) != std::string_view::npos) group = candidate;
+    }
+    if (group == nullptr) continue;
+    if (!storeCode(*group, code)) {
+      useRole(console, texts::Role::Heading);
+      console.printAt(20, 15, texts::kNotSaved);
+      console.beep();
+      warningShown = true;
+      continue;
+    }
+    if (warningShown) {
+      useRole(console, texts::Role::Heading);
+      console.blanksAt(20, 15, 48);
+      warningShown = false;
+    }
+    removeMarks(console, *group);
+    showMark(console, *group, markRow(*group, code));
+  }
 }
 
 }  // namespace trv

@@ -1,0 +1,51 @@
+// The texts of the printer setup menu, each with its place and colour role.
+#pragma once
+
+namespace trv::printer_setup_texts {
+
+enum class Role {
+  Title,    // 15 on 10 (15 on 0)
+  Heading,  // 15 on 1 (15 on 0)
+  Item,     // 14 on 1 (7 on 0)
+};
+
+struct Text {
+  int row;
+  int column;
+  Role role;
+  const char* text;
+};
+
+// In the order they are drawn.
+inline constexpr Text kTexts[] = {
+    {8, 26, Role::Title, " *** PRINTER SETUP MENU *** "},
+    {11, 24, Role::Heading, "PRINTER PORT"},
+    {12, 24, Role::Heading, "------------"},
+    {13, 28, Role::Item, "LPT1:"},
+    {14, 28, Role::Item, "LPT2:"},
+    {15, 28, Role::Item, "LPT3:"},
+    {16, 28, Role::Item, "Default"},
+    {11, 43, Role::Heading, "PRINT STYLE"},
+    {12, 40, Role::Heading, "-----------------"},
+    {13, 43, Role::Item, "Lasers/Single Sheet"},
+    {14, 43, Role::Item, "Near Letter Quality"},
+    {15, 43, Role::Item, "Compressed"},
+    {16, 43, Role::Item, "Compressed Bold"},
+    {17, 43, Role::Item, "Default/Most Printers"},
+    {13, 25, Role::Heading, "1."},
+    {14, 25, Role::Heading, "2."},
+    {15, 25, Role::Heading, "3."},
+    {16, 25, Role::Heading, "8."},
+    {13, 40, Role::Heading, "4."},
+    {14, 40, Role::Heading, "5."},
+    {15, 40, Role::Heading, "6."},
+    {16, 40, Role::Heading, "7."},
+    {17, 40, Role::Heading, "9."},
+    {19, 15, Role::Item, "Change any item by pressing the corresponding number!"},
+    {21, 28, Role::Item, "Press <ESC> when finished."},
+};
+
+// Row 20, from column 15 (48 columns), when a choice cannot be stored.
+inline constexpr const char* kNotSaved = " Setting not saved: the file cannot be written! ";
+
+}  // namespace trv::printer_setup_texts

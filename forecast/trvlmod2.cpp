@@ -1,13 +1,83 @@
-// Placeholder until the forecast text program is built: it refuses to run.
+// trvlmod2, the forecast text program: it continues the screen trvl handed
+// over, reads the pending request from FORECAST.DAT (and never writes it),
+// shows and prints the advice of its DayCode, waits for a key and starts
+// trvl again. With no request pending it refuses to run.
 #include "forecast/trvlmod2.h"
+
+#include <exception>
+#include <string>
+
+#include "console/window.h"
+#include "forecast/forecast_texts.h"
+#include "platform/record_file.h"
 
 namespace trv {
 
-void runTrvlmod2(Console& console, PrinterStream&) {
+namespace {
+
+constexpr const char* kRequestFile = "FORECAST.DAT";
+constexpr int kNoteRow = 25;
+
+void noteOnLastRow(Console& console, std::string_view text) {
+  console.setColour(14, 0);
+  console.blanksAt(kNoteRow, 1, kColumns);
+  console.printAt(kNoteRow, 1, text.substr(0, kColumns - 1));
+}
+
+void refuse(Console& console) {
   console.setColour(7, 0);
   console.clearScreen();
-  console.printLine("This is not the main program file!");
-  console.printLine("Type TR or TRVL to run Trivelo...");
+  console.printLine(kNotMainProgram);
+  console.printLine(kRunTrvlHint);
+  console.present();
+}
+
+// The same lines on paper, then the form feed that ends the job. A printer
+// that fails leaves the job abandoned and a note on row 25.
+void printText(Console& console, PrinterStream& printer, const ForecastText& text) {
+  try {
+    for (std::string_view line : text.lines) printer.line(line);
+    printer.raw("\f");
+    printer.device().endJob();
+  } catch (const std::exception&) {
+    printer.device().abandonJob();
+    noteOnLastRow(console, kForecastNotPrinted);
+    console.setColours(14, 1, 7, 0);
+  }
+}
+
+}  // namespace
+
+void runTrvlmod2(Console& console, PrinterStream& printer) {
+  if (auto handOff = console.backend().takeHandOff()) console.restore(*handOff);
+  console.detectAdapter();
+  console.setColours(14, 1, 7, 0);
+
+  std::string record;
+  try {
+    RecordFile file(kRequestFile, 128);
+    record = file.read(1);
+  } catch (const RecordFileError& error) {
+    noteOnLastRow(console, std::string(kCannotReadRequest) + error.what());
+  }
+
+  if (!record.empty()) {
+    const char flag = record[0];
+    const std::string code = record.substr(1, 3);
+    if (code == "   ") {
+      refuse(console);
+      return;
+    }
+    if (const ForecastText* text = findForecastText(code)) {
+      for (std::string_view line : text->lines) console.printLine(line);
+      if (flag == 'P') printText(console, printer, *text);
+    }
+  }
+
+  console.waitKey();
+  showPleaseWait(console, 14, 25);
+  const std::string reason = console.startProgram("trvl");
+  noteOnLastRow(console, std::string(kCannotStartTrvl) + reason);
   console.present();
 }
 

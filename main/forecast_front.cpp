@@ -1,0 +1,181 @@
+// The forecast front end of trvl: the output question, the header on the
+// screen (and on paper), the DayCode written into FORECAST.DAT, and the start
+// of trvlmod2, which continues the screen below the header.
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "console/keys.h"
+#include "console/print_job.h"
+#include "console/window.h"
+#include "core/numbers.h"
+#include "main/chart_request.h"
+#include "main/day_code.h"
+#include "main/forecast_front_texts.h"
+#include "platform/record_file.h"
+
+namespace trv {
+
+namespace {
+
+namespace text = forecast_text;
+
+constexpr const char* kRequestFile = "FORECAST.DAT";
+constexpr size_t kRecordLength = 128;
+
+// The question window's place; the message of a failed start uses it too.
+constexpr int kWindowTop = 11;
+constexpr int kWindowLeft = 15;
+constexpr int kWindowBottom = 17;
+constexpr int kWindowRight = 65;
+
+std::string monthName(int month) {
+  return month >= 1 && month <= 12 ? calendarTables().monthName[static_cast<size_t>(month)] : "";
+}
+
+// The centring rule: the nearest column to 40 - measure / 2, halves to even.
+int centredColumn(size_t measureLength) {
+  const int64_t column = roundHalfEven(40.0 - static_cast<double>(measureLength) / 2.0);
+  return static_cast<int>(std::clamp<int64_t>(column, 1, kColumns));
+}
+
+// One line at column of row, on paper as well, followed by an empty line
+// there. The screen keeps to its row.
+void headerLine(Console& c, PrinterStream* paper, int row, int column, const std::string& line) {
+  c.printAt(row, column, line.substr(0, static_cast<size_t>(kColumns - column + 1)));
+  if (paper) {
+    paper->tab(column);
+    paper->print(line);
+    paper->line();
+    paper->line();
+  }
+}
+
+void drawHeader(Console& c, PrinterStream* paper, const ChartRequest& request) {
+  if (paper) {
+    for (int i = 0; i < 3; ++i) paper->line();
+  }
+  const std::string title = text::kTitle + toUpper(request.name);
+  headerLine(c, paper, 2, centredColumn(std::string(text::kTitle).size() + request.name.size()),
+             title);
+
+  const std::string birthMonth = monthName(request.birthdate.month);
+  const std::string birth = text::kBirthdate + formatNumber(request.birthdate.day) + birthMonth +
+                            "," + formatNumber(request.birthdate.year);
+  headerLine(c, paper, 3,
+             centredColumn((std::string(text::kBirthdate) + "  " + birthMonth + ",     ").size()),
+             birth);
+
+  const std::string month = monthName(request.firstDate.month);
+  const std::string date = text::kDate + formatNumber(request.firstDate.day) + month + "," +
+                           formatNumber(request.firstDate.year);
+  headerLine(c, paper, 4,
+             centredColumn((std::string(text::kDate) + "  " + month + "      ").size()), date);
+
+  headerLine(c, paper, 5, 10, std::string(60, '-'));
+  c.printLine();
+  c.printLine();
+}
+
+void writeRequest(char flag, const std::string& code) {
+  updateRecord(kRequestFile, kRecordLength, [&](std::string& record) {
+    record[0] = flag;
+    record.replace(1, 3, code.substr(0, 3));
+  });
+}
+
+// Nothing stays pending when trvlmod2 did not start.
+void withdrawRequest() {
+  try {
+    writeRequest(' ', "   ");
+  } catch (const std::exception&) {
+    // trvl blanks the record at its next start all the same.
+  }
+}
+
+void printCentred(Console& c, int row, const std::string& line) {
+  constexpr int kInside = kWindowRight - kWindowLeft - 1;
+  const std::string shown = line.substr(0, kInside - 2);
+  c.printAt(row, kWindowLeft + 1 + (kInside - static_cast<int>(shown.size())) / 2, shown);
+}
+
+void reportNotStarted(Console& c, const std::string& reason) {
+  c.setTextArea();
+  drawWindow(c,
+             WindowSpec{"", 2, kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, 15, 3, 4, 3});
+  c.setColours(14, 0, 7, 0);
+  printCentred(c, 13, text::kCannotStart);
+  printCentred(c, 14, reason);
+  printCentred(c, 16, text::kPressAnyKey);
+  c.flushKeys();
+  c.waitKey();
+}
+
+// The output screen with its header, the request written (noted in
+// written), trvlmod2 started. Returns the reason when trvlmod2 could not be
+// started.
+std::string showAndHandOff(TrvlState& state, const ChartRequest& request, char choice,
+                           bool& written) {
+  Console& c = state.console;
+  c.clearScreen();
+  c.setTextArea(1, 24);
+  c.detectAdapter();
+  c.setColours(14, 1, 7, 0);
+  c.clearScreen();
+  drawHeader(c, choice == 'P' ? &state.printer : nullptr, request);
+  writeRequest(choice, dayCode(cycleValues(request.dayCount)));
+  written = true;
+  return c.startProgram("trvlmod2");
+}
+
+MenuForm backToMenu(TrvlState& state) {
+  state.console.setTextArea();
+  state.dialogVariant = DialogVariant::Chart;
+  return MenuForm::Full;
+}
+
+}  // namespace
+
+MenuForm runForecastFrontEnd(TrvlState& state, const ChartRequest& request) {
+  Console& c = state.console;
+  drawWindow(c,
+             WindowSpec{"", 2, kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, 15, 3, -4, 1});
+  c.setColours(14, 0, 7, 0);
+  c.printAt(13, 32, text::kOutputQuestion);
+  c.printAt(15, 30, text::kOutputChoice);
+  char choice = 0;
+  while (choice != 'S' && choice != 'P') choice = keys::upper(c.waitKey());
+
+  std::string reason;
+  bool written = false;
+  if (choice == 'S') {
+    try {
+      reason = showAndHandOff(state, request, choice, written);
+    } catch (const F10Escape&) {
+      c.setTextArea();
+      throw;
+    } catch (const std::exception& failure) {
+      reason = failure.what();
+    }
+  } else {
+    shortPrinterPrompt(c);
+    try {
+      reason = showAndHandOff(state, request, choice, written);
+    } catch (const F10Escape&) {
+      state.printer.abandonJob();
+      c.setTextArea();
+      throw;
+    } catch (const std::exception&) {
+      // A failure after the printer choice abandons the forecast quietly.
+      state.printer.abandonJob();
+      if (written) withdrawRequest();
+      return backToMenu(state);
+    }
+    state.printer.abandonJob();
+  }
+  if (written) withdrawRequest();
+  reportNotStarted(c, reason);
+  return backToMenu(state);
+}
+
+}  // namespace trv

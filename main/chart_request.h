@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/calendar.h"
+#include "core/cycles.h"
 #include "main/trvl.h"
 
 namespace trv {
@@ -23,6 +24,7 @@ struct ChartRequest {
   bool coverSheet = false;
   ChartOutput output = ChartOutput::Screen;
   Spacing spacing = Spacing::Single;
+  CycleValues firstDayValues;  // the cycle values of the first date (forecast)
 };
 
 // The chart on the screen; ends with the main menu in full form.

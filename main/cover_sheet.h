@@ -1,0 +1,43 @@
+// The texts of the printed cover sheet (kept in main/cover_texts.cpp) and
+// the preparer file DEALERID.DAT it reads.
+#pragma once
+
+#include <span>
+
+namespace trv {
+
+inline constexpr const char* kPreparerFile = "DEALERID.DAT";
+inline constexpr int kPreparerRecordLength = 321;
+// The first byte of record 1 is this character when a preparer message is
+// present; four 80-character lines follow.
+inline constexpr char kPreparerPresent = '*';
+inline constexpr int kPreparerLineWidth = 80;
+inline constexpr int kPreparerLines = 4;
+
+// A line of the cover sheet: its text at a column; no text is an empty line.
+struct CoverLine {
+  int column;
+  const char* text;
+};
+
+struct CoverTexts {
+  CoverLine preparedFor;
+  // The product banner, printed when there is no preparer message.
+  std::span<const CoverLine> banner;
+  // Pieces of the birth facts and the chart span; numbers go between them.
+  CoverLine birthdateWas;
+  const char* andItWasA;
+  CoverLine whichOccurred;  // its column; the weekday name comes first
+  const char* daysOr;
+  const char* yearsAgo;
+  CoverLine chartFor;
+  const char* days;
+  CoverLine startsAt;
+  CoverLine endsAt;
+  // From the median line paragraph to the end of the disclaimer.
+  std::span<const CoverLine> legend;
+};
+
+const CoverTexts& coverTexts();
+
+}  // namespace trv

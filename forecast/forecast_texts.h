@@ -21,10 +21,10 @@ const ForecastText* findForecastText(std::string_view code);
 // The refusal when no forecast is pending.
 inline constexpr std::string_view kNotMainProgram = "This is not the main program file!";
 inline constexpr std::string_view kRunTrvlHint = "Type TR or TRVL to run Trivelo...";
-// Row 25 notes.
+// Row 25 notes; a trvl that cannot be started is reported there in the
+// words of the reason.
 inline constexpr std::string_view kForecastNotPrinted =
     " PRINTER IS NOT RESPONDING - THE FORECAST WAS NOT PRINTED ";
 inline constexpr std::string_view kCannotReadRequest = "Cannot read the forecast request: ";
-inline constexpr std::string_view kCannotStartTrvl = "Cannot start TRVL: ";
 
 }  // namespace trv

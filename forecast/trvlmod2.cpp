@@ -76,8 +76,7 @@ void runTrvlmod2(Console& console, PrinterStream& printer) {
 
   console.waitKey();
   showPleaseWait(console, 14, 25);
-  const std::string reason = console.startProgram("trvl");
-  noteOnLastRow(console, std::string(kCannotStartTrvl) + reason);
+  noteOnLastRow(console, console.startProgram("trvl"));
   console.present();
 }
 

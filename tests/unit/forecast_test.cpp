@@ -585,11 +585,11 @@ TEST(Trvlmod2, TrvlThatCannotStartIsShownOnTheLastRow) {
   TempDir dir;
   writeFile("FORECAST.DAT", "SCHL");
   Mod2 m;
-  m.h.backend.failProgramStarts("Permission denied");
+  m.h.backend.failProgramStarts("cannot start trvl: Permission denied");
   m.h.backend.type(" ");
   m.run();
   EXPECT_FALSE(m.started);
-  EXPECT_NE(m.h.backend.shown().text(25).find("Cannot start TRVL: Permission denied"),
+  EXPECT_NE(m.h.backend.shown().text(25).find("cannot start trvl: Permission denied"),
             std::string::npos);
 }
 

@@ -1,0 +1,170 @@
+// The hand-off record and its memory file. The record is fixed in size:
+// magic, the 2000 cells (character, attribute, bright background), the
+// cursor and colour, the terminal flags, the original terminal mode, and a
+// checksum over everything before it.
+#include "platform/handoff.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace trv {
+
+namespace {
+
+constexpr std::string_view kMagic{"TRVLHND\x01", 8};
+constexpr size_t kCellsAt = kMagic.size();
+constexpr size_t kCursorAt = kCellsAt + 3 * kRows * kColumns;
+constexpr size_t kFlagsAt = kCursorAt + 5;
+constexpr size_t kModeAt = kFlagsAt + 1;
+constexpr size_t kChecksumAt = kModeAt + sizeof(termios);
+constexpr size_t kRecordSize = kChecksumAt + 4;
+
+constexpr uint8_t kFlagAlternateScreen = 1;
+constexpr uint8_t kFlagImageShown = 2;
+constexpr uint8_t kFlagOriginalMode = 4;
+
+uint32_t checksum(std::string_view bytes) {
+  uint32_t hash = 2166136261u;
+  for (char c : bytes) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+uint8_t byteAt(std::string_view bytes, size_t at) { return static_cast<uint8_t>(bytes[at]); }
+
+// A descriptor number as the variable must hold it: decimal digits only.
+std::optional<int> parseDescriptor(const char* text) {
+  if (text == nullptr || *text == '\0' || std::strlen(text) > 9) return std::nullopt;
+  int value = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return std::nullopt;
+    value = value * 10 + (*p - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string encodeHandOff(const TerminalHandOff& h) {
+  std::string out(kRecordSize, '\0');
+  out.replace(0, kMagic.size(), kMagic);
+  size_t at = kCellsAt;
+  for (const Cell& cell : h.handOff.screen.cells) {
+    out[at++] = static_cast<char>(cell.ch);
+    out[at++] = static_cast<char>(cell.attr);
+    out[at++] = static_cast<char>(cell.brightBackground ? 1 : 0);
+  }
+  const CursorState& cursor = h.handOff.cursor;
+  out[kCursorAt] = static_cast<char>(cursor.row);
+  out[kCursorAt + 1] = static_cast<char>(cursor.column);
+  out[kCursorAt + 2] = static_cast<char>(cursor.foreground);
+  out[kCursorAt + 3] = static_cast<char>(cursor.background);
+  out[kCursorAt + 4] = static_cast<char>(cursor.visible ? 1 : 0);
+  uint8_t flags = 0;
+  if (h.alternateScreen) flags |= kFlagAlternateScreen;
+  if (h.imageShown) flags |= kFlagImageShown;
+  if (h.originalMode) {
+    flags |= kFlagOriginalMode;
+    std::memcpy(out.data() + kModeAt, &*h.originalMode, sizeof(termios));
+  }
+  out[kFlagsAt] = static_cast<char>(flags);
+  const uint32_t sum = checksum(std::string_view(out).substr(0, kChecksumAt));
+  for (int i = 0; i < 4; ++i) out[kChecksumAt + i] = static_cast<char>((sum >> (8 * i)) & 0xFF);
+  return out;
+}
+
+std::optional<TerminalHandOff> decodeHandOff(std::string_view bytes) {
+  if (bytes.size() != kRecordSize || bytes.substr(0, kMagic.size()) != kMagic) return std::nullopt;
+  uint32_t stored = 0;
+  for (int i = 0; i < 4; ++i)
+    stored |= static_cast<uint32_t>(byteAt(bytes, kChecksumAt + i)) << (8 * i);
+  if (stored != checksum(bytes.substr(0, kChecksumAt))) return std::nullopt;
+
+  TerminalHandOff h;
+  size_t at = kCellsAt;
+  for (Cell& cell : h.handOff.screen.cells) {
+    cell.ch = byteAt(bytes, at);
+    cell.attr = byteAt(bytes, at + 1);
+    const uint8_t bright = byteAt(bytes, at + 2);
+    if (bright > 1) return std::nullopt;
+    cell.brightBackground = bright;
+    at += 3;
+  }
+  CursorState& cursor = h.handOff.cursor;
+  cursor.row = byteAt(bytes, kCursorAt);
+  cursor.column = byteAt(bytes, kCursorAt + 1);
+  cursor.foreground = byteAt(bytes, kCursorAt + 2);
+  cursor.background = byteAt(bytes, kCursorAt + 3);
+  const uint8_t visible = byteAt(bytes, kCursorAt + 4);
+  if (cursor.row < 1 || cursor.row > kRows || cursor.column < 1 || cursor.column > kColumns ||
+      cursor.foreground > 31 || cursor.background > 15 || visible > 1) {
+    return std::nullopt;
+  }
+  cursor.visible = visible == 1;
+  const uint8_t flags = byteAt(bytes, kFlagsAt);
+  if (flags & ~(kFlagAlternateScreen | kFlagImageShown | kFlagOriginalMode)) return std::nullopt;
+  h.alternateScreen = flags & kFlagAlternateScreen;
+  h.imageShown = flags & kFlagImageShown;
+  if (flags & kFlagOriginalMode) {
+    termios mode;
+    std::memcpy(&mode, bytes.data() + kModeAt, sizeof(termios));
+    h.originalMode = mode;
+  }
+  return h;
+}
+
+int createHandOffFile(const TerminalHandOff& handOff, std::string& error) {
+  const int fd = memfd_create("trivelo-handoff", MFD_ALLOW_SEALING);
+  if (fd < 0) {
+    error = std::string("cannot create the hand-off file: ") + std::strerror(errno);
+    return -1;
+  }
+  const std::string bytes = encodeHandOff(handOff);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = std::string("cannot write the hand-off file: ") + std::strerror(errno);
+      close(fd);
+      return -1;
+    }
+    done += static_cast<size_t>(n);
+  }
+  fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+  return fd;
+}
+
+std::optional<TerminalHandOff> takeInheritedHandOff() {
+  const std::optional<int> fd = parseDescriptor(std::getenv(kHandOffVariable));
+  unsetenv(kHandOffVariable);
+  if (!fd) return std::nullopt;
+  struct stat info;
+  if (fstat(*fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_size != static_cast<off_t>(kRecordSize)) {
+    return std::nullopt;
+  }
+  std::string bytes(kRecordSize, '\0');
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n =
+        pread(*fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  close(*fd);
+  if (done != bytes.size()) return std::nullopt;
+  return decodeHandOff(bytes);
+}
+
+}  // namespace trv

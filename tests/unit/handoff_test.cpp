@@ -1,0 +1,156 @@
+// The screen hand-off record and the inherited memory file: what one
+// program leaves comes back whole in the next, and anything else that the
+// variable or the descriptor might hold is refused without harm.
+#include "platform/handoff.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace trv {
+namespace {
+
+TerminalHandOff sample() {
+  TerminalHandOff h;
+  for (size_t i = 0; i < h.handOff.screen.cells.size(); ++i) {
+    h.handOff.screen.cells[i] = Cell{static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i * 13),
+                                     static_cast<uint8_t>(i % 3 == 0)};
+  }
+  h.handOff.cursor = CursorState{25, 80, 30, 12, true};
+  h.alternateScreen = true;
+  h.imageShown = false;
+  termios mode;
+  std::memset(&mode, 0, sizeof mode);
+  mode.c_lflag = ICANON | ECHO;
+  mode.c_cc[VINTR] = 3;
+  h.originalMode = mode;
+  return h;
+}
+
+void expectSame(const TerminalHandOff& a, const TerminalHandOff& b) {
+  EXPECT_EQ(a.handOff.screen, b.handOff.screen);
+  EXPECT_EQ(a.handOff.cursor, b.handOff.cursor);
+  EXPECT_EQ(a.alternateScreen, b.alternateScreen);
+  EXPECT_EQ(a.imageShown, b.imageShown);
+  ASSERT_EQ(a.originalMode.has_value(), b.originalMode.has_value());
+  if (a.originalMode) {
+    EXPECT_EQ(0, std::memcmp(&*a.originalMode, &*b.originalMode, sizeof(termios)));
+  }
+}
+
+TEST(HandOffRecord, ComesBackWhole) {
+  const TerminalHandOff h = sample();
+  const auto back = decodeHandOff(encodeHandOff(h));
+  ASSERT_TRUE(back);
+  expectSame(h, *back);
+
+  TerminalHandOff plain;
+  const auto plainBack = decodeHandOff(encodeHandOff(plain));
+  ASSERT_TRUE(plainBack);
+  expectSame(plain, *plainBack);
+}
+
+TEST(HandOffRecord, RefusesDamagedOrOddRecords) {
+  const std::string good = encodeHandOff(sample());
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::vector<Case> cases = {
+      {"empty", ""},
+      {"one byte short", good.substr(0, good.size() - 1)},
+      {"one byte long", good + '\0'},
+      {"other magic", "X" + good.substr(1)},
+  };
+  for (size_t at : {size_t{9}, good.size() / 2, good.size() - 1}) {
+    std::string flipped = good;
+    flipped[at] = static_cast<char>(flipped[at] ^ 0x20);
+    cases.push_back({"a byte changed", flipped});
+  }
+  auto withCursor = [](CursorState cursor) {
+    TerminalHandOff h = sample();
+    h.handOff.cursor = cursor;
+    return encodeHandOff(h);
+  };
+  cases.push_back({"row 0", withCursor({0, 1, 7, 0, false})});
+  cases.push_back({"row 26", withCursor({26, 1, 7, 0, false})});
+  cases.push_back({"column 81", withCursor({1, 81, 7, 0, false})});
+  cases.push_back({"foreground 32", withCursor({1, 1, 32, 0, false})});
+  cases.push_back({"background 16", withCursor({1, 1, 7, 16, false})});
+
+  for (const Case& c : cases) EXPECT_FALSE(decodeHandOff(c.bytes)) << c.what;
+}
+
+class InheritedHandOff : public ::testing::Test {
+ protected:
+  void TearDown() override { unsetenv(kHandOffVariable); }
+  static bool isOpen(int fd) { return fcntl(fd, F_GETFD) != -1; }
+  // An open regular file holding bytes, already unlinked.
+  static int fileWith(std::string_view bytes) {
+    std::string name = (std::filesystem::temp_directory_path() / "trivelo-handoff-XXXXXX").string();
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return -1;
+    unlink(name.c_str());
+    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return -1;
+    return fd;
+  }
+};
+
+TEST_F(InheritedHandOff, IsTakenOnceAndTheFileClosed) {
+  const TerminalHandOff h = sample();
+  std::string error;
+  const int fd = createHandOffFile(h, error);
+  ASSERT_GE(fd, 0) << error;
+  EXPECT_EQ(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << "the file must survive exec";
+  setenv(kHandOffVariable, std::to_string(fd).c_str(), 1);
+
+  const auto taken = takeInheritedHandOff();
+  ASSERT_TRUE(taken);
+  expectSame(h, *taken);
+  EXPECT_EQ(std::getenv(kHandOffVariable), nullptr);
+  EXPECT_FALSE(isOpen(fd));
+  EXPECT_FALSE(takeInheritedHandOff());
+}
+
+TEST_F(InheritedHandOff, OddVariablesAreIgnoredAndRemoved) {
+  for (const char* value : {"", "x", "3x", "-1", " 3", "+3", "1234567890", "99999"}) {
+    setenv(kHandOffVariable, value, 1);
+    EXPECT_FALSE(takeInheritedHandOff()) << '"' << value << '"';
+    EXPECT_EQ(std::getenv(kHandOffVariable), nullptr) << '"' << value << '"';
+  }
+}
+
+TEST_F(InheritedHandOff, DescriptorsThatAreNotAHandOffAreLeftAlone) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const int file = fileWith("not a hand-off");
+  ASSERT_GE(file, 0);
+
+  for (int fd : {ends[0], file}) {
+    setenv(kHandOffVariable, std::to_string(fd).c_str(), 1);
+    EXPECT_FALSE(takeInheritedHandOff());
+    EXPECT_TRUE(isOpen(fd));
+  }
+  close(ends[0]);
+  close(ends[1]);
+  close(file);
+}
+
+TEST_F(InheritedHandOff, DamagedFileOfTheRightSizeIsRefused) {
+  std::string bytes = encodeHandOff(sample());
+  bytes[100] = static_cast<char>(bytes[100] ^ 1);
+  const int file = fileWith(bytes);
+  ASSERT_GE(file, 0);
+  setenv(kHandOffVariable, std::to_string(file).c_str(), 1);
+  EXPECT_FALSE(takeInheritedHandOff());
+  EXPECT_FALSE(isOpen(file)) << "a file of the hand-off's size is read and closed";
+}
+
+}  // namespace
+}  // namespace trv

@@ -1,0 +1,91 @@
+// TerminalBackend: the I/O shell around the AnsiRenderer and the KeyDecoder.
+// It owns the terminal's mode (raw, alternate screen, keypad, mouse), sends
+// each changed frame in one write, reads keys with poll(), follows the
+// terminal's size, and starts the other programs with the screen kept.
+#pragma once
+
+#include <termios.h>
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "console/backend.h"
+#include "platform/ansi_renderer.h"
+#include "platform/handoff.h"
+#include "platform/key_decoder.h"
+#include "platform/terminfo.h"
+
+namespace trv {
+
+// The terminal stopped taking or giving bytes (hung up or closed).
+struct TerminalGone : std::runtime_error {
+  TerminalGone();
+};
+
+class TerminalBackend : public Backend {
+ public:
+  // fd is the open terminal; inherited is what the program that started
+  // this one handed over, if any.
+  TerminalBackend(int fd, const TerminfoFacts& facts, std::optional<TerminalHandOff> inherited);
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  // Raw mode, signal handlers, and on a first start the alternate screen.
+  // Throws when the terminal's mode cannot be read.
+  void start();
+  // Puts the terminal back as it was before the first program. With
+  // keepText the text the screen last showed is written to the normal
+  // screen, as it would stay on the PC after the program ends.
+  void finish(bool keepText);
+
+  void present(const Screen& screen, const CursorState& cursor) override;
+  void pollInput(std::deque<InputEvent>& out, int timeoutMs) override;
+  bool inputCheckDue() override;
+  void setMouseReporting(bool on) override;
+  void discardPendingInput() override;
+  void bell() override;
+  int64_t nowMicros() override;
+  void sleepMicros(int64_t micros) override;
+  LocalDateTime localNow() override;
+  int colourCount() override { return caps_.colours; }
+  std::optional<HandOff> takeHandOff() override;
+  std::string startProgram(const std::string& name, const HandOff& handOff) override;
+
+  bool tooSmall() const { return tooSmall_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void followSize(bool redraw);
+  void drawFull(const Screen& screen, const CursorState& cursor);
+  void send(const std::string& bytes);
+  void readAvailable(std::deque<InputEvent>& out);
+  int msSince(Clock::time_point then) const;
+
+  int fd_;
+  TerminfoFacts facts_;
+  TerminalCaps caps_;
+  KeyDecoder decoder_;
+  std::optional<TerminalHandOff> inherited_;
+  std::optional<HandOff> handOff_;
+  termios original_{};
+  bool haveOriginal_ = false;
+  bool started_ = false;
+  bool alternateScreen_ = false;
+  bool mouseOn_ = false;
+  bool tooSmall_ = false;
+  bool fullPending_ = true;
+  Screen shown_;
+  CursorState shownCursor_;
+  // The frame the program last asked for while the terminal was too small.
+  Screen latest_;
+  CursorState latestCursor_;
+  Clock::time_point epoch_;
+  Clock::time_point lastInputCheck_;
+  Clock::time_point lastByte_;
+};
+
+}  // namespace trv

@@ -1,0 +1,15 @@
+// The texts of the terminal shell: the message shown instead of the screen
+// while the terminal is too small, and the messages on standard error.
+#pragma once
+
+namespace trv::texts {
+
+inline constexpr const char* kTerminalTooSmall =
+    "TRIVELO needs a terminal of at least 80 columns and 25 rows - please enlarge this window";
+// Each follows "<program>: ".
+inline constexpr const char* kNeedsTerminal = "needs a terminal";
+inline constexpr const char* kTerminalGone = "the terminal has gone away";
+inline constexpr const char* kUnexpectedStop = "stopped by an unexpected error";
+inline constexpr const char* kCannotStart = "cannot start";
+
+}  // namespace trv::texts

@@ -1,0 +1,410 @@
+// The end-to-end harness: forkpty, libvterm, and the temporary directory.
+#include "tests/e2e/harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/cp437.h"
+
+extern char** environ;
+
+namespace trv::e2e {
+
+std::filesystem::path programPath(const std::string& name) {
+  return std::filesystem::path(TRIVELO_BIN_DIR) / name;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// ANSI colour index 0-7 to the PC colour number.
+constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::filesystem::path makeDirectory() {
+  std::random_device random;
+  for (;;) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("trivelo-e2e-" + std::to_string(random()) + std::to_string(random()));
+    if (std::filesystem::create_directory(path)) return path;
+  }
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// How a program is started: its path, argv and environment, made before
+// the fork so that the child only calls exec. The environment is this
+// one's, with the terminal named xterm-256color and nothing that would
+// change what the program does.
+struct Launch {
+  std::string path;
+  std::string name;
+  std::vector<std::string> env;
+  std::vector<char*> envp;
+
+  explicit Launch(const std::string& program) : path(programPath(program).string()), name(program) {
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      const std::string_view text(*entry);
+      const std::string_view variable = text.substr(0, text.find('='));
+      if (variable == "TERM" || variable == "LINES" || variable == "COLUMNS" ||
+          variable == "TRIVELO_HANDOFF_FD") {
+        continue;
+      }
+      env.emplace_back(text);
+    }
+    env.emplace_back("TERM=xterm-256color");
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+  }
+
+  [[noreturn]] void exec() {
+    char* const argv[] = {name.data(), nullptr};
+    close_range(3, ~0U, 0);
+    execve(path.c_str(), argv, envp.data());
+    _exit(127);
+  }
+};
+
+int statusOf(int raw) {
+  if (WIFEXITED(raw)) return WEXITSTATUS(raw);
+  if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
+  return -1;
+}
+
+// The code page 437 byte of a Unicode character, '?' when there is none.
+char cp437Of(uint32_t codepoint) {
+  static const std::unordered_map<uint32_t, char> table = [] {
+    std::unordered_map<uint32_t, char> map;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int ch = 0; ch < 256; ++ch) {
+        if ((pass == 0) != (ch >= 32 && ch < 127)) continue;
+        const std::string utf8 = cp437ToUtf8(static_cast<uint8_t>(ch));
+        uint32_t cp = 0;
+        const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
+        if (utf8.size() == 1) {
+          cp = b[0];
+        } else if (utf8.size() == 2) {
+          cp = ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
+        } else if (utf8.size() == 3) {
+          cp = ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
+        } else {
+          continue;
+        }
+        map.emplace(cp, static_cast<char>(ch));
+      }
+    }
+    return map;
+  }();
+  if (codepoint == 0) return ' ';
+  const auto found = table.find(codepoint);
+  return found == table.end() ? '?' : found->second;
+}
+
+std::string utf8Of(uint32_t cp) {
+  std::string out;
+  if (cp == 0) cp = ' ';
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+  return out;
+}
+
+int pcColour(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
+    return foreground ? 7 : 0;
+  }
+  if (!VTERM_COLOR_IS_INDEXED(&colour) || colour.indexed.idx > 15) return -1;
+  const int index = colour.indexed.idx;
+  return kAnsiToPc[index & 7] + (index >= 8 ? 8 : 0);
+}
+
+void forwardReply(const char* bytes, size_t length, void* user) {
+  const int master = *static_cast<int*>(user);
+  if (master >= 0 && write(master, bytes, length) < 0) {
+    // A program that is gone takes no replies.
+  }
+}
+
+}  // namespace
+
+Session::Session(Options options) : directory_(makeDirectory()) {
+  for (const auto& [name, bytes] : options.files) writeFile(directory_ / name, bytes);
+  Launch launch(options.program);
+
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  size.ws_col = static_cast<unsigned short>(options.columns);
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+  if (pid_ == 0) {
+    if (chdir(directory_.c_str()) != 0) _exit(126);
+    launch.exec();
+  }
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+  vterm_ = vterm_new(options.rows, options.columns);
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, forwardReply, &master_);
+  screen_ = vterm_obtain_screen(vterm_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+Session::~Session() {
+  if (pid_ > 0 && !status_) {
+    kill(pid_, SIGKILL);
+    reap(true);
+  }
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+  if (vterm_ != nullptr) vterm_free(vterm_);
+  std::error_code ignored;
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+void Session::feed(const char* bytes, size_t length) {
+  output_.append(bytes, length);
+  vterm_input_write(vterm_, bytes, length);
+}
+
+void Session::send(std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      pump(std::chrono::milliseconds(5));
+    } else {
+      return;
+    }
+  }
+}
+
+void Session::pump(std::chrono::milliseconds timeout) {
+  pollfd in{master_, POLLIN, 0};
+  if (poll(&in, 1, static_cast<int>(timeout.count())) <= 0) return;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    feed(buffer, static_cast<size_t>(n));
+  }
+}
+
+bool Session::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (Clock::now() >= deadline) return false;
+    pump(std::chrono::milliseconds(20));
+    if (!running()) {
+      pump(std::chrono::milliseconds(0));
+      return condition();
+    }
+  }
+}
+
+bool Session::waitForText(int row, int column, std::string_view text,
+                          std::chrono::milliseconds timeout) {
+  return waitUntil([&] { return this->text(row, column, static_cast<int>(text.size())) == text; },
+                   timeout);
+}
+
+void Session::settle(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  size_t seen = output_.size();
+  Clock::time_point lastChange = Clock::now();
+  while (Clock::now() < deadline && Clock::now() - lastChange < quiet) {
+    pump(std::chrono::milliseconds(10));
+    if (output_.size() != seen) {
+      seen = output_.size();
+      lastChange = Clock::now();
+    }
+  }
+}
+
+std::string Session::text(int row, int column, int count) const {
+  std::string out;
+  for (int c = column; c < column + count; ++c) {
+    VTermScreenCell cell{};
+    if (!vterm_screen_get_cell(screen_, VTermPos{row - 1, c - 1}, &cell)) break;
+    out.push_back(cp437Of(cell.chars[0]));
+  }
+  return out;
+}
+
+std::string Session::dump() const {
+  int rows = 0;
+  int columns = 0;
+  vterm_get_size(vterm_, &rows, &columns);
+  std::string out;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen_, VTermPos{r, c}, &cell);
+      out += utf8Of(cell.chars[0]);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+int Session::foreground(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.attrs.reverse ? pcColour(cell.bg, false) : pcColour(cell.fg, true);
+}
+
+int Session::background(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.attrs.reverse ? pcColour(cell.fg, true) : pcColour(cell.bg, false);
+}
+
+bool Session::blinking(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.attrs.blink;
+}
+
+void Session::reap(bool wait) {
+  if (status_ || pid_ <= 0) return;
+  int raw = 0;
+  const pid_t done = waitpid(pid_, &raw, wait ? 0 : WNOHANG);
+  if (done == pid_) status_ = statusOf(raw);
+}
+
+bool Session::running() {
+  reap(false);
+  return !status_;
+}
+
+std::optional<int> Session::waitForExit(std::chrono::milliseconds timeout) {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  while (running() && Clock::now() < deadline) pump(std::chrono::milliseconds(20));
+  if (status_) {
+    // The last bytes may still wait in the pseudo-terminal.
+    pump(std::chrono::milliseconds(50));
+  }
+  return status_;
+}
+
+unsigned Session::localModes() const {
+  termios mode{};
+  tcgetattr(master_, &mode);
+  return mode.c_lflag;
+}
+
+void Session::resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+  vterm_set_size(vterm_, rows, columns);
+}
+
+std::string Session::file(const std::string& name) const {
+  std::ifstream in(directory_ / name, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+DetachedRun runDetached(const std::string& program, std::chrono::milliseconds timeout) {
+  const std::filesystem::path directory = makeDirectory();
+  Launch launch(program);
+  int outPipe[2];
+  int errPipe[2];
+  if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) {
+    throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  }
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+  if (pid == 0) {
+    setsid();
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, 0);
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    launch.exec();
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+
+  DetachedRun run;
+  const Clock::time_point deadline = Clock::now() + timeout;
+  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&run.out, &run.err};
+  int open = 2;
+  while (open > 0 && Clock::now() < deadline) {
+    if (poll(fds, 2, 50) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  int raw = 0;
+  while (Clock::now() < deadline) {
+    if (waitpid(pid, &raw, WNOHANG) == pid) {
+      run.status = statusOf(raw);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!run.status) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &raw, 0);
+  }
+  for (const pollfd& fd : fds) {
+    if (fd.fd >= 0) close(fd.fd);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(directory, ignored);
+  return run;
+}
+
+}  // namespace trv::e2e

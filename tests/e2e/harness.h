@@ -1,0 +1,114 @@
+// The end-to-end harness: a real program of the system started in a
+// pseudo-terminal (80x25, TERM=xterm-256color) in a fresh temporary
+// directory, its output read by libvterm, so that a test can type keys and
+// look at the screen a real terminal would show, at the bytes the program
+// sent, at its exit status and at the files it left. Timeouts only guard
+// against a program that hangs; nothing here measures time.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace trv::e2e {
+
+inline constexpr std::chrono::milliseconds kPatience{10000};
+
+// The built program of that name.
+std::filesystem::path programPath(const std::string& name);
+
+class Session {
+ public:
+  struct Options {
+    std::string program = "trvl";
+    // Files written into the directory before the start, by name.
+    std::map<std::string, std::string> files;
+    int rows = 25;
+    int columns = 80;
+  };
+
+  explicit Session(Options options);
+  explicit Session(const std::string& program = "trvl") : Session(optionsFor(program)) {}
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  void send(std::string_view bytes);
+  // Reads what the program writes for up to timeout (returns earlier once
+  // something came).
+  void pump(std::chrono::milliseconds timeout);
+  // Pumps until condition holds; false when timeout passes first.
+  bool waitUntil(const std::function<bool()>& condition,
+                 std::chrono::milliseconds timeout = kPatience);
+  // Pumps until text stands at row, column (1-based, code page 437 bytes).
+  bool waitForText(int row, int column, std::string_view text,
+                   std::chrono::milliseconds timeout = kPatience);
+  // Pumps until the program has been quiet for quiet (at most timeout).
+  void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150),
+              std::chrono::milliseconds timeout = kPatience);
+
+  // The screen's characters from row, column on, count of them, as code
+  // page 437 bytes (a character outside it reads as '?').
+  std::string text(int row, int column = 1, int count = 80) const;
+  // The whole screen, rows of UTF-8, for failure messages.
+  std::string dump() const;
+  // PC colour numbers 0-15 of a cell (-1 when the colour is not one of the
+  // 16); the terminal's default colours read as 7 on 0.
+  int foreground(int row, int column) const;
+  int background(int row, int column) const;
+  bool blinking(int row, int column) const;
+
+  // Pumps until the program ends: its exit status, or 128 + the signal that
+  // ended it; nothing when timeout passes first.
+  std::optional<int> waitForExit(std::chrono::milliseconds timeout = kPatience);
+  bool running();
+  pid_t pid() const { return pid_; }
+  // Every byte the program sent to the terminal.
+  const std::string& output() const { return output_; }
+  // The terminal's line discipline flags (c_lflag) as the program left them.
+  unsigned localModes() const;
+  // Resizes the terminal (the program gets SIGWINCH).
+  void resize(int rows, int columns);
+
+  const std::filesystem::path& directory() const { return directory_; }
+  // A file of the directory ("" when missing).
+  std::string file(const std::string& name) const;
+
+ private:
+  static Options optionsFor(const std::string& program) {
+    Options options;
+    options.program = program;
+    return options;
+  }
+  void feed(const char* bytes, size_t length);
+  void reap(bool wait);
+
+  std::filesystem::path directory_;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  std::string output_;
+};
+
+// A program run without any terminal: no controlling tty, standard input
+// from /dev/null, standard output and error caught.
+struct DetachedRun {
+  std::optional<int> status;  // as Session::waitForExit; nothing on timeout
+  std::string out;
+  std::string err;
+};
+DetachedRun runDetached(const std::string& program, std::chrono::milliseconds timeout = kPatience);
+
+}  // namespace trv::e2e

@@ -1,0 +1,188 @@
+// trvl started for real in a pseudo-terminal: the logo, the main menu, the
+// return flag of FORECAST.DAT, the menu keys, the exit, the terminal put
+// back afterwards, a terminal too small, and the secondary programs and
+// trvl itself started without what they need.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace trv::e2e {
+namespace {
+
+constexpr const char* kMenuTitle = "* * * M A I N  M E N U * * *";
+constexpr const char* kBanner = " TRIVELO version 4.4 ";
+constexpr const char* kMaker = " Copyright (C) 2026 Trivelo Soft Works ";
+constexpr const char* kThanks = "Thank you for using TRIVELO version 4.4";
+constexpr const char* kLeaveAlternateScreen = "\x1b[?1049l";
+
+std::string forecastRecord(char flag) {
+  return std::string(1, flag) + "HHH" + std::string(124, ' ');
+}
+
+// trvl at its main menu, started with the return flag "S" (no logo).
+Session::Options atMenu() {
+  Session::Options options;
+  options.files["FORECAST.DAT"] = forecastRecord('S');
+  return options;
+}
+
+bool menuShown(Session& s) {
+  return s.waitForText(8, 26, kMenuTitle) && s.waitForText(19, 30, "(E)xit - Return To DOS");
+}
+
+bool endsWith(const std::string& text, std::string_view end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(Startup, OrdinaryStartShowsTheLogoAndAKeyTheMenu) {
+  Session s;
+  ASSERT_TRUE(s.waitForText(6, 35, "Version 4.4")) << s.dump();
+  ASSERT_TRUE(s.waitUntil([&] {
+    for (int row : {8, 9, 10, 11, 12, 14, 15, 16, 17, 18}) {
+      if (s.text(row).find_first_of("\xDB\xDC\xDF") == std::string::npos) return false;
+    }
+    return true;
+  })) << s.dump();
+  EXPECT_EQ(s.text(13), std::string(80, ' '));
+  EXPECT_EQ(s.text(6, 1, 34), std::string(34, '\xDB'));
+  EXPECT_EQ(s.foreground(6, 1), 1);
+  EXPECT_EQ(s.background(6, 1), 1);
+  EXPECT_EQ(s.foreground(6, 35), 15);
+  EXPECT_EQ(s.background(6, 35), 1);
+  EXPECT_EQ(s.text(8, 62, 3), "(R)");
+  EXPECT_TRUE(s.blinking(8, 62));
+
+  s.send("q");
+  ASSERT_TRUE(menuShown(s)) << s.dump();
+  EXPECT_EQ(s.text(4, 24, 21), kBanner);
+  EXPECT_EQ(s.text(23, 21, 39), kMaker);
+  EXPECT_EQ(s.text(4, 10, 1), "\xC9");
+  EXPECT_EQ(s.text(23, 71, 1), "\xBC");
+  EXPECT_EQ(s.foreground(4, 24), 15);
+  EXPECT_EQ(s.background(4, 24), 1);
+  EXPECT_EQ(s.text(12, 30, 11), "(B)iorhythm");
+  EXPECT_EQ(s.foreground(12, 30), 11);
+  EXPECT_EQ(s.foreground(12, 31), 15);
+  EXPECT_EQ(s.background(12, 31), 1);
+  EXPECT_EQ(s.foreground(8, 26), 15);
+  EXPECT_EQ(s.background(8, 26), 7);
+}
+
+TEST(Startup, ReturnFlagGoesStraightToTheMenuAndIsBlanked) {
+  Session::Options options;
+  options.files["FORECAST.DAT"] = forecastRecord('P');
+  Session s(options);
+  ASSERT_TRUE(menuShown(s)) << s.dump();
+  EXPECT_EQ(s.output().find("Version 4.4"), std::string::npos) << "no logo before the menu";
+  const std::string record = s.file("FORECAST.DAT");
+  ASSERT_EQ(record.size(), 128u);
+  EXPECT_EQ(record.substr(0, 4), "    ");
+  EXPECT_EQ(record.substr(4), std::string(124, ' '));
+}
+
+TEST(Startup, LowerCaseKeysActLikeCapitals) {
+  Session s(atMenu());
+  ASSERT_TRUE(menuShown(s)) << s.dump();
+  s.send("s");
+  ASSERT_TRUE(s.waitUntil([&] {
+    for (int row = 1; row <= 25; ++row) {
+      if (s.text(row) != std::string(80, ' ')) return false;
+    }
+    return s.background(8, 26) == 0;
+  })) << s.dump();
+  s.send("k");
+  ASSERT_TRUE(menuShown(s)) << s.dump();
+}
+
+TEST(Startup, FunctionAndCursorKeysOnlyBeep) {
+  Session s(atMenu());
+  ASSERT_TRUE(menuShown(s)) << s.dump();
+  for (const char* key : {"\x1b[A", "\x1bOB", "\x1b[D", "\x1bOP", "\x1b[21~", "\x1b[5~"}) {
+    const size_t before = s.output().size();
+    s.send(key);
+    EXPECT_TRUE(s.waitUntil([&] { return s.output().find('\a', before) != std::string::npos; }))
+        << "key " << key + 1;
+    EXPECT_EQ(s.text(8, 26, 28), kMenuTitle);
+  }
+  EXPECT_TRUE(s.running());
+}
+
+class Leaving : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Leaving, ThroughTheExitBoxWithTheTerminalRestored) {
+  Session s(atMenu());
+  ASSERT_TRUE(menuShown(s)) << s.dump();
+  EXPECT_EQ(s.localModes() & (ICANON | ECHO | ISIG), 0u) << "raw while it runs";
+  s.send(GetParam());
+  ASSERT_TRUE(s.waitForText(13, 15, kThanks)) << s.dump();
+  EXPECT_EQ(s.foreground(13, 15), 15);
+  EXPECT_EQ(s.background(13, 15), 12);
+  const std::optional<int> status = s.waitForExit();
+  ASSERT_TRUE(status) << s.dump();
+  EXPECT_EQ(*status, 0);
+  EXPECT_TRUE(endsWith(s.output(), kLeaveAlternateScreen));
+  EXPECT_NE(s.output().find("\x1b[?25h"), std::string::npos) << "cursor shown again";
+  EXPECT_EQ(s.localModes() & (ICANON | ECHO | ISIG), unsigned{ICANON | ECHO | ISIG});
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Leaving, ::testing::Values("E", "x", "\x1b"));
+
+TEST(Startup, TerminatingSignalRestoresTheTerminal) {
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+    Session s(atMenu());
+    ASSERT_TRUE(menuShown(s)) << s.dump();
+    kill(s.pid(), signalNumber);
+    const std::optional<int> status = s.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 128 + signalNumber);
+    EXPECT_TRUE(endsWith(s.output(), kLeaveAlternateScreen)) << "signal " << signalNumber;
+    EXPECT_EQ(s.localModes() & (ICANON | ECHO), unsigned{ICANON | ECHO});
+  }
+}
+
+TEST(Startup, TooSmallTerminalGetsAMessageUntilEnlarged) {
+  Session s(atMenu());
+  ASSERT_TRUE(menuShown(s)) << s.dump();
+  s.resize(24, 100);
+  ASSERT_TRUE(s.waitForText(1, 1, "TRIVELO needs a terminal of at least 80 columns and 25 rows"))
+      << s.dump();
+  s.send("s");  // the program goes on while the message shows
+  s.settle();
+  s.resize(30, 90);
+  ASSERT_TRUE(s.waitUntil([&] { return s.text(1, 1, 7) == "       "; })) << s.dump();
+  EXPECT_EQ(s.text(8, 26, 28), std::string(28, ' ')) << "the blank screen asked for meanwhile";
+  s.send("k");
+  ASSERT_TRUE(menuShown(s)) << s.dump();
+  s.resize(25, 80);
+  s.settle();
+  EXPECT_EQ(s.text(8, 26, 28), kMenuTitle);
+}
+
+TEST(Startup, WithoutATerminalItSaysSoAndFails) {
+  const DetachedRun run = runDetached("trvl");
+  ASSERT_TRUE(run.status);
+  EXPECT_NE(*run.status, 0);
+  EXPECT_NE(run.err.find("trvl: needs a terminal"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+class StartedByHand : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StartedByHand, RefusesAndLeavesItsMessageOnTheScreen) {
+  Session s(GetParam());
+  const std::optional<int> status = s.waitForExit();
+  ASSERT_TRUE(status) << s.dump();
+  EXPECT_NE(s.output().find("This is not the main program file!"), std::string::npos);
+  EXPECT_NE(s.output().find(kLeaveAlternateScreen), std::string::npos);
+  EXPECT_EQ(s.text(1, 1, 34), "This is not the main program file!") << s.dump();
+  EXPECT_EQ(s.text(2, 1, 33), "Type TR or TRVL to run Trivelo...") << s.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, StartedByHand, ::testing::Values("trvlmod2", "trvlmod3"));
+
+}  // namespace
+}  // namespace trv::e2e

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/frame.h"
 #include "console/print_job.h"
 #include "core/calendar.h"
 #include "core/cycles.h"
@@ -254,6 +255,12 @@ class ScreenChart {
 
 }  // namespace
 
+void showMainFrameOnly(Console& console) {
+  console.setColour(0, 0);
+  console.clearScreen();
+  drawMainFrame(console);
+}
+
 std::string chartDatePart(const WalkDate& date) {
   const CalendarTables& tables = calendarTables();
   std::string text = tables.weekdayShort[date.weekday + 1] + "  " + tables.monthShort[date.month];
@@ -292,6 +299,10 @@ MenuForm showChartOnScreen(TrvlState& state, const ChartRequest& request) {
     c.setColours(14, 0, 7, 0);
     c.printText(chart_text::kScreenEnd);
     c.waitKey();
+  } catch (const F10Escape&) {
+    c.setTextArea();
+    showMainFrameOnly(c);
+    throw;
   } catch (...) {
     c.setTextArea();
     throw;

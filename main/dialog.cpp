@@ -1,11 +1,263 @@
-// Placeholder until this activity is built: the key beeps.
-#include "main/trvl.h"
+// The chart and forecast request dialog inside the main box: the first date,
+// the person (typed, or picked from the names database with X), the
+// birthdate, and for a chart the number of days, the cover sheet, screen or
+// printer and the spacing. The forecast variant hands over to the forecast
+// front end after the birthdate. The F10 escape is armed once the first
+// date is known.
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "console/date_field.h"
+#include "console/keys.h"
+#include "core/calendar.h"
+#include "core/cycles.h"
+#include "core/numbers.h"
+#include "main/chart.h"
+#include "main/chart_texts.h"
 
 namespace trv {
 
+namespace {
+
+namespace text = chart_text;
+
+constexpr int kMaxDays = 32767;
+
+const text::DialogVariantTexts& textsFor(DialogVariant variant) {
+  return variant == DialogVariant::Forecast ? text::kForecastDialog : text::kChartDialog;
+}
+
+void useQuestionColour(Console& c) { c.setColours(11, 1, 7, 0); }
+void useHintColour(Console& c) { c.setColours(14, 0, 7, 0); }
+void useAbortHintColour(Console& c) { c.setColours(14, 1, 7, 0); }
+
+void drawHeader(Console& c, const text::DialogVariantTexts& t) {
+  c.setColours(15, 10, 7, 0);
+  c.drawDoubleBox(7, 24, 1, 30);
+  c.printAt(8, 26, t.title);
+  useQuestionColour(c);
+  for (int row = 12; row <= 21; ++row) c.blanksAt(row, 15, 48);
+}
+
+WalkDate walkDateOf(int month, int day, int year) {
+  return {month, day, year, weekdayOf(dayNumber(month, day, year))};
+}
+
+// Escape at the field's first place leaves its place-holder in the column of
+// the month's tens digit; at any later place that column holds a digit.
+bool abortedAtFirstPlace(const Console& c) {
+  return c.screen().at(kDateToUseField.row, kDateToUseField.monthColumn).ch == '_';
+}
+
+// The first date, asked until it is accepted; nothing on Escape.
+std::optional<WalkDate> askFirstDate(TrvlState& state, const text::DialogVariantTexts& t) {
+  Console& c = state.console;
+  c.printAt(12, 21, t.dateQuestion);
+  for (;;) {
+    c.blanksAt(14, 29, 37);
+    useHintColour(c);
+    int row = 17;
+    for (const char* hint : text::kDateHints) c.printAt(row++, 22, hint);
+    useAbortHintColour(c);
+    c.printAt(21, 30, text::kAbortHintLong);
+    c.blanksAt(14, 48, 14);
+    useQuestionColour(c);
+    c.printAt(14, 27, t.datePrompt);
+    c.setBackground(c.pick(1, 0));
+    c.blanksAt(11, 36, 10);
+    const EnteredDate date = enterDateToUse(c);
+    if (date.aborted) {
+      if (abortedAtFirstPlace(c)) state.dialogVariant = DialogVariant::Chart;
+      return std::nullopt;
+    }
+    if (validateDate(c, date.month, date.day, date.year)) {
+      return walkDateOf(date.month, date.day, date.year);
+    }
+  }
+}
+
+// The name line; the Escape character alone when the user pressed Escape.
+std::string askName(Console& c, const text::DialogVariantTexts& t) {
+  c.printAt(12, 21, t.personQuestion);
+  for (int row = 13; row <= 20; ++row) c.blanksAt(row, 22, 38);
+  useHintColour(c);
+  c.printAt(17, 22, text::kNameHints[0]);
+  c.printAt(18, 22, text::kNameHints[1]);
+  useQuestionColour(c);
+  c.moveCursor(14, 31);
+  return c.readLine();
+}
+
+void drawBirthdateQuestion(Console& c) {
+  c.printAt(12, 21, text::kBirthdateQuestion);
+  c.blanksAt(14, 21, 38);
+  c.blanksAt(18, 22, 37);
+}
+
+EnteredDate askBirthdate(Console& c) {
+  useHintColour(c);
+  c.printAt(17, 22, text::kBirthdateHint);
+  c.printAt(19, 22, text::kBirthdateExample);
+  useAbortHintColour(c);
+  c.printAt(21, 30, text::kAbortHint);
+  c.blanksAt(14, 37, 14);
+  useQuestionColour(c);
+  c.printAt(14, 29, text::kBirthdatePrompt);
+  return enterBirthdate(c);
+}
+
+// The number of days, asked until it is 1 to 32,767; nothing on Escape.
+std::optional<int> askDays(Console& c) {
+  for (bool again = false;; again = true) {
+    useQuestionColour(c);
+    c.printAt(12, 21, text::kDaysQuestion);
+    c.blanksAt(17, 22, 40);
+    c.blanksAt(19, 22, 40);
+    // A refused answer is blanked, so the next one is not read over it.
+    if (again) c.blanksAt(14, 29, 31);
+    c.moveCursor(14, 29);
+    const std::string answer = c.askLine(text::kDaysPrompt);
+    if (answer == std::string(1, keys::kEscape)) return std::nullopt;
+    const int64_t days = leadingWholeNumber(answer);
+    if (days >= 1 && days <= kMaxDays) {
+      c.blanksAt(14, 29, 31);
+      return static_cast<int>(days);
+    }
+  }
+}
+
+enum class Answer { Yes, No, Escape };
+
+Answer askCoverSheet(Console& c) {
+  c.printAt(12, 21, text::kCoverQuestion);
+  const std::string key = c.waitKey();
+  if (keys::isChar(key, keys::kEscape)) return Answer::Escape;
+  return keys::upper(key) == 'N' ? Answer::No : Answer::Yes;
+}
+
+// 'S', 'P' or Escape; other keys beep.
+char askOutput(Console& c) {
+  c.printAt(12, 21, text::kOutputQuestion);
+  for (;;) {
+    const std::string key = c.waitKey();
+    if (keys::isChar(key, keys::kEscape)) return keys::kEscape;
+    const char k = keys::upper(key);
+    if (k == 'S' || k == 'P') return k;
+    c.beep();
+  }
+}
+
+std::optional<Spacing> askSpacing(Console& c) {
+  for (const text::HotKeyLine& line : text::kSpacingLines) c.printAt(line.row, 21, line.text);
+  c.setForeground(15);
+  for (const text::HotKeyLine& line : text::kSpacingLines) {
+    c.printAt(line.row, line.keyColumn, line.key);
+  }
+  const std::string key = c.waitKey();
+  if (keys::isChar(key, keys::kEscape)) return std::nullopt;
+  switch (keys::upper(key)) {
+    case 'D':
+      return Spacing::Double;
+    case 'L':
+      return Spacing::DoubleWithLines;
+    default:
+      return Spacing::Single;
+  }
+}
+
+// From here on F10 abandons whatever runs, printing included.
+void armEscape(TrvlState& state) {
+  Console& c = state.console;
+  c.armF10();
+  state.printer.setOperationHook([&c] { c.checkEscape(); });
+}
+
+// The questions after the birthdate, up to the chart itself.
+MenuForm finishChartRequest(TrvlState& state, ChartRequest& request) {
+  Console& c = state.console;
+  const std::optional<int> days = askDays(c);
+  if (!days) return MenuForm::PartialA;
+  request.days = *days;
+  const Answer cover = askCoverSheet(c);
+  if (cover == Answer::Escape) return MenuForm::PartialA;
+  request.coverSheet = cover == Answer::Yes;
+  request.output = ChartOutput::Printer;
+  if (!request.coverSheet) {
+    const char output = askOutput(c);
+    if (output == keys::kEscape) return MenuForm::Full;
+    if (output == 'S') {
+      request.output = ChartOutput::Screen;
+      return showChartOnScreen(state, request);
+    }
+  }
+  const std::optional<Spacing> spacing = askSpacing(c);
+  if (!spacing) return MenuForm::PartialA;
+  request.spacing = *spacing;
+  return printChart(state, request);
+}
+
+}  // namespace
+
 MenuForm runRequestDialog(TrvlState& state) {
-  state.console.beep();
-  return MenuForm::Full;
+  Console& c = state.console;
+  const text::DialogVariantTexts& t = textsFor(state.dialogVariant);
+  drawHeader(c, t);
+
+  ChartRequest request;
+  request.variant = state.dialogVariant;
+  EnteredDate birth;
+  bool haveBirthdate = false;
+  if (state.databaseReturn) {
+    // Back from a pick: the flag is cleared at once, so an Escape or F10
+    // from here on leads to the menu and not into this dialog again.
+    state.databaseReturn = false;
+    request.firstDate = state.pendingFirstDate;
+    request.name = state.picked.name;
+    birth = {false, state.picked.month, state.picked.day, state.picked.year};
+    haveBirthdate = true;
+  } else {
+    const std::optional<WalkDate> first = askFirstDate(state, t);
+    if (!first) return MenuForm::PartialA;
+    request.firstDate = *first;
+    useQuestionColour(c);
+    armEscape(state);
+    const std::string name = askName(c, t);
+    if (name == std::string(1, keys::kEscape)) return MenuForm::PartialA;
+    if (toUpper(name) == text::kDatabaseAnswer) {
+      state.pendingFirstDate = request.firstDate;
+      try {
+        state.picked = selectPerson(c);
+      } catch (const F10Escape&) {
+        showMainFrameOnly(c);
+        throw;
+      }
+      state.databaseReturn = true;
+      return MenuForm::Full;
+    }
+    request.name = name;
+    drawBirthdateQuestion(c);
+  }
+
+  for (;;) {
+    if (!haveBirthdate) {
+      birth = askBirthdate(c);
+      if (birth.aborted) return MenuForm::PartialA;
+    }
+    if (validateDate(c, birth.month, birth.day, birth.year)) break;
+    haveBirthdate = false;
+  }
+  const WalkDate& first = request.firstDate;
+  request.firstDayNumber = dayNumber(first.month, first.day, first.year);
+  request.birthdate = walkDateOf(birth.month, birth.day, birth.year);
+  request.dayCount =
+      std::abs(request.firstDayNumber - dayNumber(birth.month, birth.day, birth.year));
+
+  if (request.variant == DialogVariant::Forecast) {
+    request.firstDayValues = cycleValues(request.dayCount);
+    return runForecastFrontEnd(state, request);
+  }
+  return finishChartRequest(state, request);
 }
 
 }  // namespace trv

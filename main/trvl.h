@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/printer.h"
+#include "core/calendar.h"
 #include "main/names.h"
 
 namespace trv {
@@ -30,6 +31,9 @@ struct TrvlState {
   bool databaseReturn = false;
   int pageCounter = 0;
   PickedPerson picked;
+  // The request dialog's first date, kept while the names database is open
+  // for a pick.
+  WalkDate pendingFirstDate;
   bool singleSheet = false;
 };
 

@@ -82,27 +82,27 @@ void fillRect(Console& console, const Rect& r, uint8_t attr) {
 }
 
 // The growth frames from the centre cell until a side reaches the window's.
-void explode(Console& console, const WindowSpec& spec, const Rect& window, uint8_t attr) {
-  const int h = window.bottom - window.top + 1;
-  const int w = window.right - window.left + 1;
+void explode(Console& console, const WindowSpec& window, const Rect& box, uint8_t attr) {
+  const int h = box.bottom - box.top + 1;
+  const int w = box.right - box.left + 1;
   const int rowStep = std::max(h / 10, 1);
   const int columnStep = std::max(w / 10, 1);
-  const int centreRow = (window.top + window.bottom) / 2;
-  const int centreColumn = (window.left + window.right) / 2;
+  const int centreRow = (box.top + box.bottom) / 2;
+  const int centreColumn = (box.left + box.right) / 2;
   Rect current{centreRow, centreColumn, centreRow, centreColumn};
-  if (spec.sound == 1) {
+  if (window.sound == 1) {
     // No speaker here: the sweep keeps its length in silence.
     waitCounts(console, kSweepCounts);
     fillRect(console, current, attr);
   }
   for (;;) {
-    if (current.top - rowStep <= window.top) break;
+    if (current.top - rowStep <= box.top) break;
     current.top -= rowStep;
-    if (current.left - columnStep <= window.left) break;
+    if (current.left - columnStep <= box.left) break;
     current.left -= columnStep;
-    if (current.bottom + rowStep >= window.bottom) break;
+    if (current.bottom + rowStep >= box.bottom) break;
     current.bottom += rowStep;
-    if (current.right + columnStep >= window.right) break;
+    if (current.right + columnStep >= box.right) break;
     current.right += columnStep;
     fillRect(console, current, attr);
   }
@@ -142,14 +142,14 @@ void drawShadow(Screen& screen, const Rect& r, int kind) {
   }
 }
 
-void drawTitle(Screen& screen, const WindowSpec& spec, const Rect& r, int style, uint8_t attr) {
-  int place = std::abs(limited(spec.titlePlace));
+void drawTitle(Screen& screen, const WindowSpec& window, const Rect& r, int style, uint8_t attr) {
+  int place = std::abs(limited(window.titlePlace));
   if (place < 1 || place > 6) place = 1;
   uint8_t titleAttr = attr;
-  if (spec.titlePlace < 0) titleAttr = static_cast<uint8_t>((attr & 7) * 16 + attr / 16);
+  if (window.titlePlace < 0) titleAttr = static_cast<uint8_t>((attr & 7) * 16 + attr / 16);
 
   const int w = r.right - r.left + 1;
-  const int length = static_cast<int>(std::min<size_t>(spec.title.size(), kLimit));
+  const int length = static_cast<int>(std::min<size_t>(window.title.size(), kLimit));
   const bool onTop = place <= 3;
   const int row = onTop ? r.top : r.bottom;
   int column = r.left + 2;
@@ -170,7 +170,7 @@ void drawTitle(Screen& screen, const WindowSpec& spec, const Rect& r, int style,
 
   putChar(screen, row, column, leftBracket);
   for (int i = 0; i < length; ++i) {
-    putCell(screen, row, column + 1 + i, static_cast<uint8_t>(spec.title[static_cast<size_t>(i)]),
+    putCell(screen, row, column + 1 + i, static_cast<uint8_t>(window.title[static_cast<size_t>(i)]),
             titleAttr);
   }
   putChar(screen, row, column + 1 + length, rightBracket);
@@ -178,23 +178,23 @@ void drawTitle(Screen& screen, const WindowSpec& spec, const Rect& r, int style,
 
 }  // namespace
 
-void drawWindow(Console& console, const WindowSpec& spec) {
-  const Rect window{limited(spec.top), limited(spec.left), limited(spec.bottom),
-                    limited(spec.right)};
-  const uint8_t attr = static_cast<uint8_t>(spec.attribute & 0xFF);
-  const int h = window.bottom - window.top + 1;
-  const int style = spec.frameStyle >= 0 && spec.frameStyle <= 5 ? spec.frameStyle : 0;
-  const int shadowKind = std::abs(limited(spec.shadow));
+void drawWindow(Console& console, const WindowSpec& window) {
+  const Rect box{limited(window.top), limited(window.left), limited(window.bottom),
+                 limited(window.right)};
+  const uint8_t attr = static_cast<uint8_t>(window.attribute & 0xFF);
+  const int h = box.bottom - box.top + 1;
+  const int style = window.frameStyle >= 0 && window.frameStyle <= 5 ? window.frameStyle : 0;
+  const int shadowKind = std::abs(limited(window.shadow));
 
-  if (spec.shadow < 0) explode(console, spec, window, attr);
-  fillRect(console, window, attr);
+  if (window.shadow < 0) explode(console, window, box, attr);
+  fillRect(console, box, attr);
   Screen& screen = console.screen();
-  if (h >= 2) drawFrame(screen, window, kFrames[static_cast<size_t>(style)], attr);
-  if (shadowKind >= 2 && shadowKind <= 5) drawShadow(screen, window, shadowKind);
-  if (!spec.title.empty()) drawTitle(screen, spec, window, style, attr);
+  if (h >= 2) drawFrame(screen, box, kFrames[static_cast<size_t>(style)], attr);
+  if (shadowKind >= 2 && shadowKind <= 5) drawShadow(screen, box, shadowKind);
+  if (!window.title.empty()) drawTitle(screen, window, box, style, attr);
   console.present();
   // The click has no speaker to sound on; the bell is the terminal's.
-  if (spec.sound == 3) console.beep();
+  if (window.sound == 3) console.beep();
 }
 
 void showPleaseWait(Console& console, int attribute, int left) {

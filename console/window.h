@@ -23,7 +23,7 @@ struct WindowSpec {
 };
 
 // Leaves the cursor and the current colour alone.
-void drawWindow(Console& console, const WindowSpec& spec);
+void drawWindow(Console& console, const WindowSpec& window);
 
 inline constexpr const char* kPleaseWaitText = "Please Wait";
 

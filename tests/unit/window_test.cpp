@@ -223,12 +223,12 @@ struct Film {
   int bells = 0;
 };
 
-Film film(const WindowSpec& spec) {
+Film film(const WindowSpec& window) {
   FilmBackend backend;
   Console console(backend);
-  drawWindow(console, spec);
+  drawWindow(console, window);
   Film f;
-  const uint8_t attr = static_cast<uint8_t>(spec.attribute);
+  const uint8_t attr = static_cast<uint8_t>(window.attribute);
   for (const FilmBackend::Event& e : backend.events) {
     if (e.isSleep) {
       f.sleeps.push_back(e.micros);
@@ -264,7 +264,7 @@ TEST(DrawWindow, ExplodesWithSweepCentreGrowthAndFullWindow) {
 TEST(DrawWindow, GrowthAndPacingByCase) {
   struct Case {
     const char* what;
-    WindowSpec spec;
+    WindowSpec window;
     std::vector<Rows> fills;
     int64_t sweepMicros;
   };
@@ -288,7 +288,7 @@ TEST(DrawWindow, GrowthAndPacingByCase) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    const Film f = film(k.spec);
+    const Film f = film(k.window);
     auto want = expectedFills(k.fills);
     ASSERT_GE(f.fills.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(f.fills[i], want[i]) << "frame " << i;

@@ -207,6 +207,9 @@ TEST(ChartPages, DaysPerPageForEveryStyleAndSpacing) {
       // The Friday the 13th line makes the count even: 56 passes to 58.
       {"4", Spacing::Double, {10, 13, 1995, 5}, 28, {27, 1}},
       {"4", Spacing::Double, {10, 13, 1995, 5}, 27, {27}},
+      // The last day's special line fills the page: the day line still gets
+      // a page with its heading.
+      {nullptr, Spacing::Single, {8, 20, 1995, 0}, 55, {54, 1}},
   };
   for (const Case& c : cases) {
     ChartRun run;

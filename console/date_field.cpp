@@ -86,7 +86,7 @@ EnteredDate enterDate(Console& console, const DateFieldSpec& field) {
       const std::string key = console.waitKey();
       if (key.size() != 1) continue;
       const char c = key[0];
-      if (c == keys::kEscape) return EnteredDate{true, 0, 0, 0};
+      if (c == keys::kEscape) return EnteredDate{true, 0, 0, 0, place + 1};
       if (c == keys::kBackspace && place > 0) {
         console.printAt(field.row, column, " ");
         --place;

@@ -14,6 +14,7 @@ struct EnteredDate {
   int month = 0;
   int day = 0;
   int year = 0;
+  int abortedAtPlace = 0;  // 1-8: the place where Escape was pressed
 };
 
 // Where one field stands and what it offers.

@@ -44,12 +44,6 @@ WalkDate walkDateOf(int month, int day, int year) {
   return {month, day, year, weekdayOf(dayNumber(month, day, year))};
 }
 
-// Escape at the field's first place leaves its place-holder in the column of
-// the month's tens digit; at any later place that column holds a digit.
-bool abortedAtFirstPlace(const Console& c) {
-  return c.screen().at(kDateToUseField.row, kDateToUseField.monthColumn).ch == '_';
-}
-
 // The first date, asked until it is accepted; nothing on Escape.
 std::optional<WalkDate> askFirstDate(TrvlState& state, const text::DialogVariantTexts& t) {
   Console& c = state.console;
@@ -68,7 +62,7 @@ std::optional<WalkDate> askFirstDate(TrvlState& state, const text::DialogVariant
     c.blanksAt(11, 36, 10);
     const EnteredDate date = enterDateToUse(c);
     if (date.aborted) {
-      if (abortedAtFirstPlace(c)) state.dialogVariant = DialogVariant::Chart;
+      if (date.abortedAtPlace == 1) state.dialogVariant = DialogVariant::Chart;
       return std::nullopt;
     }
     if (validateDate(c, date.month, date.day, date.year)) {

@@ -88,8 +88,8 @@ const FieldCase kFieldCases[] = {
      false,
      {false, 6, 9, 1995},
      "06-09-1995"},
-    {"Escape at place 1", "\x1b", false, false, {true, 0, 0, 0}, nullptr},
-    {"Escape at place 5", "0609\x1b", false, false, {true, 0, 0, 0}, nullptr},
+    {"Escape at place 1", "\x1b", false, false, {true, 0, 0, 0, 1}, nullptr},
+    {"Escape at place 5", "0609\x1b", false, false, {true, 0, 0, 0, 5}, nullptr},
     {"Enter at place 1 takes today", "\r", false, false, {false, 6, 9, 1995}, " 6  9  1995"},
     {"birthdate field: Enter ignored",
      "\r06091995",
@@ -97,7 +97,7 @@ const FieldCase kFieldCases[] = {
      false,
      {false, 6, 9, 1995},
      "06-09-1995"},
-    {"birthdate field: Escape", "06\x1b", true, false, {true, 0, 0, 0}, nullptr},
+    {"birthdate field: Escape", "06\x1b", true, false, {true, 0, 0, 0, 3}, nullptr},
 };
 
 TEST(DateField, KeySequences) {
@@ -108,6 +108,7 @@ TEST(DateField, KeySequences) {
     ASSERT_EQ(run.waiting, c.waiting) << c.what;
     if (!c.waiting) {
       EXPECT_EQ(run.date.aborted, c.date.aborted) << c.what;
+      EXPECT_EQ(run.date.abortedAtPlace, c.date.abortedAtPlace) << c.what;
       if (!c.date.aborted) {
         EXPECT_EQ(run.date.month, c.date.month) << c.what;
         EXPECT_EQ(run.date.day, c.date.day) << c.what;

@@ -11,18 +11,16 @@ namespace {
 
 // Read in this order: (days before, length) per month, (full, short) month
 // names, (full, short) weekday names.
-constexpr std::pair<int, int> kMonthNumbers[12] = {
-    {0, 31},    {31, 28},   {59, 31},   {90, 30},   {120, 31},  {151, 30},
-    {181, 31},  {212, 31},  {243, 30},  {273, 31},  {304, 30},  {334, 31}};
+constexpr std::pair<int, int> kMonthNumbers[12] = {{0, 31},   {31, 28},  {59, 31},  {90, 30},
+                                                   {120, 31}, {151, 30}, {181, 31}, {212, 31},
+                                                   {243, 30}, {273, 31}, {304, 30}, {334, 31}};
 constexpr std::pair<const char*, const char*> kMonthNames[12] = {
-    {"JANUARY", "JAN"}, {"FEBRUARY", "FEB"}, {"MARCH", "MAR"},
-    {"APRIL", "APR"},   {"MAY", "MAY"},      {"JUNE", "JUN"},
-    {"JULY", "JUL"},    {"AUGUST", "AUG"},   {"SEPTEMBER", "SEP"},
-    {"OCTOBER", "OCT"}, {"NOVEMBER", "NOV"}, {"DECEMBER", "DEC"}};
+    {"JANUARY", "JAN"},   {"FEBRUARY", "FEB"}, {"MARCH", "MAR"},    {"APRIL", "APR"},
+    {"MAY", "MAY"},       {"JUNE", "JUN"},     {"JULY", "JUL"},     {"AUGUST", "AUG"},
+    {"SEPTEMBER", "SEP"}, {"OCTOBER", "OCT"},  {"NOVEMBER", "NOV"}, {"DECEMBER", "DEC"}};
 constexpr std::pair<const char*, const char*> kWeekdayNames[7] = {
-    {"SUNDAY", "SUN"},   {"MONDAY", "MON"}, {"TUESDAY", "TUE"},
-    {"WEDNESDAY", "WED"}, {"THURSDAY", "THU"}, {"FRIDAY", "FRI"},
-    {"SATURDAY", "SAT"}};
+    {"SUNDAY", "SUN"},   {"MONDAY", "MON"}, {"TUESDAY", "TUE"}, {"WEDNESDAY", "WED"},
+    {"THURSDAY", "THU"}, {"FRIDAY", "FRI"}, {"SATURDAY", "SAT"}};
 
 CalendarTables loadTables() {
   CalendarTables t;
@@ -59,9 +57,7 @@ const CalendarTables& calendarTables() {
   return tables;
 }
 
-bool isLeapYear(int year) {
-  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
+bool isLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 bool isAcceptedDate(int month, int day, int year) {
   bool rejected = false;
@@ -78,8 +74,7 @@ int32_t dayNumber(int month, int day, int year) {
   const int32_t b = floorDiv(a, 25);
   const int32_t c = floorDiv(y, 400);
   const int32_t leap = isLeapYear(year) ? 1 : 0;
-  int32_t n = 365 * y + (a - b) + (c - leap - 1) +
-              calendarTables().daysBeforeMonth[month] + day;
+  int32_t n = 365 * y + (a - b) + (c - leap - 1) + calendarTables().daysBeforeMonth[month] + day;
   if (month >= 3) n += leap;
   return n;
 }
@@ -87,8 +82,7 @@ int32_t dayNumber(int month, int day, int year) {
 int weekdayOf(int32_t n) { return n - 7 * floorDiv(n, 7); }
 
 int32_t daysBetween(const MonthDayYear& a, const MonthDayYear& b) {
-  return std::abs(dayNumber(a.month, a.day, a.year) -
-                  dayNumber(b.month, b.day, b.year));
+  return std::abs(dayNumber(a.month, a.day, a.year) - dayNumber(b.month, b.day, b.year));
 }
 
 void advanceOneDay(WalkDate& date) {

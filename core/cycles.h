@@ -17,8 +17,7 @@ struct CycleSpec {
 };
 
 inline constexpr std::array<CycleSpec, 3> kCycles = {
-    CycleSpec{'P', 23, 18.5}, CycleSpec{'E', 28, 20.5},
-    CycleSpec{'I', 33, 21.5}};
+    CycleSpec{'P', 23, 18.5}, CycleSpec{'E', 28, 20.5}, CycleSpec{'I', 33, 21.5}};
 
 // Slightly less than 2 pi, held in single precision.
 inline constexpr float kFullTurn = 6.28318f;

@@ -28,9 +28,7 @@ std::string formatReal(double x) {
   return (x < 0 ? "-" : " ") + text + " ";
 }
 
-int64_t roundHalfEven(double x) {
-  return static_cast<int64_t>(std::nearbyint(x));
-}
+int64_t roundHalfEven(double x) { return static_cast<int64_t>(std::nearbyint(x)); }
 
 double leadingNumber(std::string_view text) {
   size_t i = 0;

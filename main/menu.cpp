@@ -4,6 +4,7 @@
 
 #include "console/frame.h"
 #include "console/keys.h"
+#include "main/menu_texts.h"
 #include "main/trvl.h"
 #include "platform/record_file.h"
 
@@ -11,25 +12,8 @@ namespace trv {
 
 namespace {
 
-struct MenuItem {
-  int row;
-  const char* text;
-  int keyColumn;
-  char key;
-  int secondKeyColumn;
-  char secondKey;
-};
-
-constexpr MenuItem kMenuItems[] = {
-    {12, "( )iorhythm", 31, 'B', 0, 0},
-    {13, "( )orecast", 31, 'F', 0, 0},
-    {14, "( )ompatibility", 31, 'C', 0, 0},
-    {15, "( )hat Is A Biorhythm?", 31, 'W', 0, 0},
-    {16, "( )rinter Setup", 31, 'P', 0, 0},
-    {17, "( )creen Blank or ( )ogo", 31, 'S', 49, 'L'},
-    {18, "( )atabase Maintenance", 31, 'D', 0, 0},
-    {19, "( )xit - Return To DOS", 31, 'E', 0, 0},
-};
+using menu_texts::kItems;
+using menu_texts::MenuItem;
 
 // Notes FORECAST.DAT's return flag and blanks the record's two fields.
 char takeReturnFlag() {
@@ -50,11 +34,11 @@ void drawMenuItems(TrvlState& state) {
   c.drawDoubleBox(7, 24, 1, 30);
   if (state.databaseReturn) return;
   c.setForeground(15);
-  c.printAt(8, 26, "* * * M A I N  M E N U * * *");
+  c.printAt(8, 26, menu_texts::kTitle);
   c.setColours(11, 1, 7, 0);
-  for (const MenuItem& item : kMenuItems) c.printAt(item.row, 30, item.text);
+  for (const MenuItem& item : kItems) c.printAt(item.row, 30, item.text);
   c.setForeground(15);
-  for (const MenuItem& item : kMenuItems) {
+  for (const MenuItem& item : kItems) {
     c.printAt(item.row, item.keyColumn, std::string(1, item.key));
     if (item.secondKey) c.printAt(item.row, item.secondKeyColumn, std::string(1, item.secondKey));
   }
@@ -102,7 +86,7 @@ void exitBox(Console& c) {
     c.setColour(7, 0);
   }
   c.drawDoubleBox(11, 5, 3, 70);
-  c.printAt(13, 15, "Thank you for using TRIVELO version 4.4");
+  c.printAt(13, 15, menu_texts::kThankYou);
   c.waitKeyOrClick(45);
   c.setColour(7, 0);
   c.clearScreen();

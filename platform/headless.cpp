@@ -13,7 +13,9 @@ void HeadlessBackend::type(std::string_view keys) {
   for (char c : keys) script_.push_back(InputEvent::key(static_cast<uint8_t>(c)));
 }
 
-void HeadlessBackend::typeExtended(uint8_t scan) { script_.push_back(InputEvent::extendedKey(scan)); }
+void HeadlessBackend::typeExtended(uint8_t scan) {
+  script_.push_back(InputEvent::extendedKey(scan));
+}
 
 void HeadlessBackend::click(int buttons) {
   script_.push_back(InputEvent::press(buttons));

@@ -39,7 +39,8 @@ std::string RecordFile::read(int n) const {
   const off_t offset = static_cast<off_t>(n - 1) * static_cast<off_t>(length_);
   size_t got = 0;
   while (got < length_) {
-    const ssize_t r = ::pread(fd_, record.data() + got, length_ - got, offset + static_cast<off_t>(got));
+    const ssize_t r =
+        ::pread(fd_, record.data() + got, length_ - got, offset + static_cast<off_t>(got));
     if (r < 0) {
       if (errno == EINTR) continue;
       fail(name_, "cannot read");
@@ -67,7 +68,8 @@ void RecordFile::write(int n, std::string_view data) {
   bytes += record;
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t w = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    const ssize_t w =
+        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
     if (w < 0) {
       if (errno == EINTR) continue;
       fail(name_, "cannot write");

@@ -1,9 +1,9 @@
 // Calendar tables and day arithmetic.
+#include "core/calendar.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-
-#include "core/calendar.h"
 
 namespace trv {
 namespace {
@@ -15,10 +15,10 @@ struct DateCase {
 
 TEST(ValidateDate, AcceptsOnlyRealDatesFrom1701To4000) {
   const DateCase cases[] = {
-      {2, 29, 2000, true},  {2, 29, 1900, false}, {2, 29, 1996, true},  {4, 31, 1995, false},
+      {2, 29, 2000, true},  {2, 29, 1900, false}, {2, 29, 1996, true},   {4, 31, 1995, false},
       {1, 1, 1701, true},   {12, 31, 4000, true}, {12, 31, 1700, false}, {1, 1, 4001, false},
-      {0, 10, 1990, false}, {13, 1, 1990, false}, {2, 30, 1995, false}, {6, 0, 1995, false},
-      {6, 32, 1995, false}, {12, 31, 1999, true}, {2, 28, 1900, true},  {0, 0, 0, false},
+      {0, 10, 1990, false}, {13, 1, 1990, false}, {2, 30, 1995, false},  {6, 0, 1995, false},
+      {6, 32, 1995, false}, {12, 31, 1999, true}, {2, 28, 1900, true},   {0, 0, 0, false},
   };
   for (const DateCase& c : cases) {
     EXPECT_EQ(isAcceptedDate(c.month, c.day, c.year), c.accepted)

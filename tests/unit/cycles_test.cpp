@@ -1,7 +1,7 @@
 // Cycle values and critical-day marks.
-#include <gtest/gtest.h>
-
 #include "core/cycles.h"
+
+#include <gtest/gtest.h>
 
 namespace trv {
 namespace {

@@ -1,7 +1,7 @@
 // Number formatting, rounding and reading typed numbers.
-#include <gtest/gtest.h>
-
 #include "core/numbers.h"
+
+#include <gtest/gtest.h>
 
 namespace trv {
 namespace {
@@ -15,23 +15,23 @@ TEST(FormatNumber, SignOrBlankDigitsAndOneTrailingBlank) {
 
 TEST(FormatReal, SevenSignificantDigitsNoTrailingZerosNoLeadingZero) {
   const std::pair<double, const char*> cases[] = {
-      {0.01, " .01 "}, {33.79, " 33.79 "}, {1.09, " 1.09 "}, {3.0, " 3 "},
-      {-0.5, "-.5 "},  {0, " 0 "},         {1.5, " 1.5 "},   {12345.67, " 12345.67 "},
-      {2239.6, " 2239.6 "},
+      {0.01, " .01 "}, {33.79, " 33.79 "},       {1.09, " 1.09 "},
+      {3.0, " 3 "},    {-0.5, "-.5 "},           {0, " 0 "},
+      {1.5, " 1.5 "},  {12345.67, " 12345.67 "}, {2239.6, " 2239.6 "},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(formatReal(value), text) << value;
 }
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
-  const std::pair<double, int64_t> cases[] = {{2.5, 2},  {3.5, 4},   {-2.5, -2},  {36.5, 36},
-                                              {37.5, 38}, {12.6, 13}, {0.49, 0}, {-0.6, -1}};
+  const std::pair<double, int64_t> cases[] = {{2.5, 2},   {3.5, 4},   {-2.5, -2}, {36.5, 36},
+                                              {37.5, 38}, {12.6, 13}, {0.49, 0},  {-0.6, -1}};
   for (const auto& [value, rounded] : cases) EXPECT_EQ(roundHalfEven(value), rounded) << value;
 }
 
 TEST(LeadingNumber, ReadsTheNumberAtTheStartOfTheText) {
   const std::pair<const char*, double> cases[] = {
-      {"30 days", 30}, {"2.5", 2.5}, {"  -4", -4}, {"letters", 0}, {"", 0},
-      {"6-", 6},       {"12.6", 12.6}, {".5x", 0.5}, {"+7", 7},    {"1995", 1995},
+      {"30 days", 30}, {"2.5", 2.5},   {"  -4", -4}, {"letters", 0}, {"", 0},
+      {"6-", 6},       {"12.6", 12.6}, {".5x", 0.5}, {"+7", 7},      {"1995", 1995},
   };
   for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(leadingNumber(text), value) << text;
   EXPECT_EQ(leadingWholeNumber("99999999999999"), 2147483647);

@@ -1,9 +1,10 @@
 // Fixed-length record files: creation, reading beyond the end, writing a
 // record whole, blank records up to a record written beyond the end, and
 // files of odd length.
+#include "platform/record_file.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/record_file.h"
 #include "tests/unit/test_support.h"
 
 namespace trv {
@@ -40,13 +41,17 @@ TEST(RecordFile, WritesOneRecordWholeAndBlanksUpToIt) {
 
 TEST(RecordFile, APartialLastRecordIsReadPaddedAndCompletedOnWrite) {
   TempDir dir;
-  writeFile("ODD.DAT", std::string("ab\0d" "e", 5));
+  writeFile("ODD.DAT", std::string("ab\0d"
+                                   "e",
+                                   5));
   RecordFile file("ODD.DAT", 4);
   EXPECT_EQ(file.recordCount(), 2);
   EXPECT_EQ(file.read(1), std::string("ab\0d", 4));
   EXPECT_EQ(file.read(2), "e   ");
   file.write(3, "zzzz");
-  EXPECT_EQ(readFile("ODD.DAT"), std::string("ab\0d" "e   zzzz", 12));
+  EXPECT_EQ(readFile("ODD.DAT"), std::string("ab\0d"
+                                             "e   zzzz",
+                                             12));
 }
 
 TEST(UpdateRecord, KeepsTheBytesTheWriterDoesNotOwn) {

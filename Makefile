@@ -5,7 +5,7 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
             libbenchmark-dev libvterm-dev libhpdf-dev libcups2-dev poppler-utils \
-            cups cups-client cups-bsd
+            cups cups-client cups-bsd fonts-dejavu-core
 BUILD := build
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)

@@ -1,0 +1,65 @@
+// LPT1: on today's systems. The device collects what one print job sends in
+// the spool file LPT1.JOB and hands the job on when it ends:
+// - to the system's default print queue (the one `lp` alone would use) as a
+//   PDF of what the virtual 9-pin printer puts on paper, or as the bytes
+//   themselves when the queue is a raw one (an ESC/P printer behind it);
+// - with no print queue, as a PDF file in the current directory, named by
+//   the time (LPT1-20261220-193012.PDF; _02, _03 ... when that name is
+//   taken), its bytes also appended to LPT1.PRN.
+//
+// The spool file outlives the program: a job that trvl starts (the forecast
+// header) and trvlmod2 ends (the text and its form feed) is one job, since
+// the device of the next program goes on writing the same file. So does the
+// next job after a program that ended without ending its job: its bytes
+// come first, as a half-printed page waits in the printer for the rest. A
+// job that is abandoned is dropped with its spool file.
+//
+// A queue that cannot take a job (missing, stopped, not accepting jobs, or a
+// configured queue whose server does not answer) is a printer failure at
+// the first byte of a job; a queue that refuses the job, or a file that
+// cannot be written, is a printer failure when the job ends.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "console/printer.h"
+#include "platform/epson_pdf.h"
+
+namespace trv {
+
+struct SystemPrinterOptions {
+  std::string spoolFile = "LPT1.JOB";
+  // Where the PDF files and LPT1.PRN go when there is no print queue.
+  std::string outputDirectory = ".";
+  Paper paper = Paper::A4;
+  PdfFonts fonts;
+  std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+  // How long a print server may take to accept the connection.
+  int connectTimeoutMs = 1500;
+};
+
+class SystemPrinter : public PrinterDevice {
+ public:
+  explicit SystemPrinter(SystemPrinterOptions options);
+  ~SystemPrinter() override;
+  void write(std::string_view bytes) override;
+  void endJob() override;
+  void abandonJob() override;
+
+ private:
+  void closeSpool();
+  void deliver(const std::string& job);
+  void writeFiles(const std::string& job);
+
+  SystemPrinterOptions options_;
+  int spool_ = -1;
+  bool checked_ = false;
+};
+
+// The device of the programs: paper of the locale, the fonts found.
+std::unique_ptr<PrinterDevice> openSystemPrinter();
+
+}  // namespace trv

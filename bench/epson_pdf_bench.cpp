@@ -1,0 +1,61 @@
+// Virtual printer figures: a chart of 55 day lines a page, laid out on
+// sheets and drawn as PDF, for a short chart and for the longest one
+// (32,767 days, 596 pages). Counters:
+// - pages_per_second: sheets laid out and drawn as PDF per second;
+// - pdf_bytes_per_page: size of the PDF per sheet;
+// - peak_rss_kb: the process's peak resident memory after the runs
+//   (getrusage ru_maxrss), the short chart first.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <string>
+
+#include "platform/epson_pdf.h"
+
+namespace {
+
+using namespace trv;
+
+constexpr int kDaysPerPage = 55;
+
+// The bytes of a printed chart of that many days: ESC @, three blank lines
+// and the heading at the top of every page, a form feed and line end after it.
+std::string chartJob(int days) {
+  const std::string heading =
+      "\x1b@\r\n\r\n\r\nPAGE # 1 - FOR JOHN DOE                            DATE PREPARED: "
+      "12-20-2026\r\n\r\n     DATE                     (-)                (0)                "
+      "(+)\r\n\r\n";
+  const std::string day = "Sun  Dec 20  2026 E* P+                  P         I     |       E\r\n";
+  std::string job;
+  for (int i = 0; i < days; ++i) {
+    if (i % kDaysPerPage == 0) job += (i > 0 ? "\f\r\n" : "") + heading;
+    job += day;
+  }
+  return job + "\f";
+}
+
+void BM_ChartToPdf(benchmark::State& state) {
+  const std::string job = chartJob(static_cast<int>(state.range(0)));
+  const PdfFonts fonts = findFallbackFonts();
+  size_t pages = 0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<PrintedPage> sheets = printEpson(job, Paper::Letter);
+    const std::string pdf = renderPdf(sheets, Paper::Letter, fonts);
+    pages = sheets.size();
+    bytes = pdf.size();
+    benchmark::DoNotOptimize(pdf.data());
+  }
+  state.counters["pages_per_second"] =
+      benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+  state.counters["pdf_bytes_per_page"] = static_cast<double>(bytes) / static_cast<double>(pages);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_kb"] = static_cast<double>(usage.ru_maxrss);
+}
+BENCHMARK(BM_ChartToPdf)->Arg(31)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

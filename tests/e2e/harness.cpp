@@ -55,24 +55,30 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes) {
 // How a program is started: its path, argv and environment, made before
 // the fork so that the child only calls exec. The environment is this
 // one's, with the terminal named xterm-256color and nothing that would
-// change what the program does.
+// change what the program does: no print queue is reachable (the print
+// server is a socket in the test's own directory that nothing serves, and
+// HOME is that directory), so every job goes to LPT1.PRN and a PDF file.
 struct Launch {
   std::string path;
   std::string name;
   std::vector<std::string> env;
   std::vector<char*> envp;
 
-  explicit Launch(const std::string& program) : path(programPath(program).string()), name(program) {
+  Launch(const std::string& program, const std::filesystem::path& directory)
+      : path(programPath(program).string()), name(program) {
     for (char** entry = environ; *entry != nullptr; ++entry) {
       const std::string_view text(*entry);
       const std::string_view variable = text.substr(0, text.find('='));
       if (variable == "TERM" || variable == "LINES" || variable == "COLUMNS" ||
-          variable == "TRIVELO_HANDOFF_FD") {
+          variable == "TRIVELO_HANDOFF_FD" || variable == "CUPS_SERVER" || variable == "LPDEST" ||
+          variable == "PRINTER" || variable == "HOME") {
         continue;
       }
       env.emplace_back(text);
     }
     env.emplace_back("TERM=xterm-256color");
+    env.emplace_back("CUPS_SERVER=" + (directory / "no-print-server").string());
+    env.emplace_back("HOME=" + directory.string());
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
   }
@@ -161,7 +167,7 @@ void forwardReply(const char* bytes, size_t length, void* user) {
 
 Session::Session(Options options) : directory_(makeDirectory()) {
   for (const auto& [name, bytes] : options.files) writeFile(directory_ / name, bytes);
-  Launch launch(options.program);
+  Launch launch(options.program, directory_);
 
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
@@ -347,7 +353,7 @@ std::string Session::file(const std::string& name) const {
 
 DetachedRun runDetached(const std::string& program, std::chrono::milliseconds timeout) {
   const std::filesystem::path directory = makeDirectory();
-  Launch launch(program);
+  Launch launch(program, directory);
   int outPipe[2];
   int errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) {

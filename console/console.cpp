@@ -118,7 +118,7 @@ bool Console::popKey(std::string& key) {
     const InputEvent event = input_.front();
     input_.pop_front();
     if (event.type != InputEvent::Type::Key) continue;
-    if (event.ch == 0 && event.scan == keys::kScanF10 && f10Armed_) throw F10Escape{};
+    if (isArmedF10(event)) throw F10Escape{};
     key = event.ch != 0 ? std::string(1, static_cast<char>(event.ch)) : keys::extended(event.scan);
     return true;
   }
@@ -213,16 +213,22 @@ void Console::drawDoubleBox(int top, int left, int innerRows, int innerWidth) {
   printText("\xC8" + edge + "\xBC", true);
 }
 
+bool Console::isArmedF10(const InputEvent& event) const {
+  return f10Armed_ && event.type == InputEvent::Type::Key && event.ch == 0 &&
+         event.scan == keys::kScanF10;
+}
+
 void Console::flushKeys() {
-  input_.erase(std::remove_if(input_.begin(), input_.end(),
-                              [](const InputEvent& e) { return e.type == InputEvent::Type::Key; }),
-               input_.end());
+  if (f10Armed_) takeInput(0);
+  std::erase_if(input_, [this](const InputEvent& e) {
+    return e.type == InputEvent::Type::Key && !isArmedF10(e);
+  });
   backend_.discardPendingInput();
 }
 
 int Console::waitKeyOrClick(int timeoutTicks) {
-  checkEscape();
   flushKeys();
+  checkEscape();
   input_.clear();
   backend_.setMouseReporting(true);
   const int64_t start = backend_.nowMicros();
@@ -230,12 +236,16 @@ int Console::waitKeyOrClick(int timeoutTicks) {
       static_cast<int64_t>(static_cast<double>(timeoutTicks) * 1e6 / kTicksPerSecond);
   int result = 0;
   bool done = false;
+  bool escaped = false;
   while (!done) {
     present();
     while (!input_.empty() && !done) {
       const InputEvent event = input_.front();
       input_.pop_front();
-      if (event.type == InputEvent::Type::Key) {
+      if (isArmedF10(event)) {
+        escaped = true;
+        done = true;
+      } else if (event.type == InputEvent::Type::Key) {
         result = event.ch != 0 ? event.ch : 256 + event.scan;
         done = true;
       } else if (event.type == InputEvent::Type::MousePress && event.buttons != 0) {
@@ -265,6 +275,7 @@ int Console::waitKeyOrClick(int timeoutTicks) {
   }
   backend_.setMouseReporting(false);
   flushKeys();
+  if (escaped) throw F10Escape{};
   return result;
 }
 
@@ -285,9 +296,8 @@ std::string Console::dateText() {
 void Console::checkEscape() {
   if (!f10Armed_) return;
   if (backend_.inputCheckDue()) takeInput(0);
-  auto f10 = std::find_if(input_.begin(), input_.end(), [](const InputEvent& e) {
-    return e.type == InputEvent::Type::Key && e.ch == 0 && e.scan == keys::kScanF10;
-  });
+  auto f10 = std::find_if(input_.begin(), input_.end(),
+                          [this](const InputEvent& e) { return isArmedF10(e); });
   if (f10 != input_.end()) {
     input_.erase(f10);
     throw F10Escape{};

@@ -73,9 +73,10 @@ class Console {
   std::string askLine(std::string_view prompt = {});
   void drawDoubleBox(int top, int left, int innerRows, int innerWidth);
   // A key (1-255), 256 + scan code, 512 + buttons of a click, or 0 after
-  // timeoutTicks clock ticks (0: no limit).
+  // timeoutTicks clock ticks (0: no limit). An armed F10 throws F10Escape.
   int waitKeyOrClick(int timeoutTicks);
-  // Discards every key that waits.
+  // Discards every key that waits; an armed F10 stays, to be noticed by the
+  // next console operation.
   void flushKeys();
   // Shows the screen and waits; the pacing of animations.
   void pause(int64_t micros);
@@ -104,6 +105,7 @@ class Console {
   void scrollTextArea();
   void takeInput(int timeoutMs);
   bool popKey(std::string& key);
+  bool isArmedF10(const InputEvent& event) const;
 
   Backend& backend_;
   Screen screen_;

@@ -126,6 +126,19 @@ TEST(F10Escape, IsNoticedAtTheNextOperationOnlyOnceArmed) {
   EXPECT_EQ(h.console.readKeyNoWait(), "a");
 }
 
+TEST(F10Escape, SurvivesAFlushAndEndsATimedWait) {
+  HeadlessConsole h;
+  h.console.armF10();
+  h.backend.typeAhead("a");
+  h.backend.typeAheadExtended(keys::kScanF10);
+  h.console.flushKeys();
+  EXPECT_THROW(h.console.readKeyNoWait(), F10Escape);
+  EXPECT_EQ(h.console.readKeyNoWait(), "");
+  h.backend.typeExtended(keys::kScanF10);
+  EXPECT_THROW(h.console.waitKeyOrClick(0), F10Escape);
+  EXPECT_FALSE(h.backend.mouseReporting());
+}
+
 TEST(DetectAdapter, FromTheTerminalsColours) {
   const std::pair<int, int> cases[] = {{256, kVga}, {16, kVga}, {8, kCga}, {0, kMonochrome}};
   for (const auto& [colours, adapter] : cases) {

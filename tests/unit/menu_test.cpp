@@ -182,5 +182,30 @@ TEST(Exit, TheBoxWaitsAbout45Ticks) {
   EXPECT_LT(t.h.backend.clockMicros(), 2600000);
 }
 
+TEST(MainMenu, AnArmedF10EndsTheLogoAndTheExitBoxWithPartialFormB) {
+  struct Case {
+    const char* key;
+    int row, column;  // a cell of the activity that partial form B leaves
+    uint8_t ch;
+  };
+  const Case cases[] = {{"l", 20, 1, 0xDB}, {"e", 11, 5, 0xC9}};
+  for (const Case& c : cases) {
+    TrvlRun t;
+    writeReturnFlag('S');
+    // The request dialog arms F10 at its name question.
+    t.h.backend.type("b\r");
+    t.h.backend.typeExtended(keys::kScanF10);
+    t.h.backend.type(c.key);
+    t.h.backend.typeExtended(keys::kScanF10);
+    t.run();
+    EXPECT_FALSE(t.exited) << c.key;
+    EXPECT_TRUE(t.h.backend.scriptEmpty()) << c.key;
+    const Screen& menu = t.waits.back();
+    EXPECT_EQ(menu.text(8, 26, 28), "* * * M A I N  M E N U * * *") << c.key;
+    EXPECT_EQ(menu.text(5, 11, 60), std::string(60, ' ')) << c.key;
+    EXPECT_EQ(menu.at(c.row, c.column).ch, c.ch) << c.key;
+  }
+}
+
 }  // namespace
 }  // namespace trv

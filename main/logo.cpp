@@ -40,10 +40,10 @@ MenuForm showLogo(TrvlState& state) {
   c.printAt(6, 1, bar);
   c.printAt(20, 1, bar);
   c.setColours(15, 1, 0, 7);
-  c.printAt(6, 35, "Version 4.4");
+  c.printAt(6, 35, kLogoVersion);
   c.printAt(20, 21, kMakerLine);
   c.setColour(31, 0);
-  c.printAt(8, 62, "(R)");
+  c.printAt(8, 62, kLogoMark);
   for (;;) {
     pickLogoColour(c);
     for (int line = 1; line <= 6; ++line) c.printAt(7 + line, 1, logoLine(line));

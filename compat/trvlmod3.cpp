@@ -47,6 +47,9 @@ struct ComparisonDialog {
   ComparisonReport report;
   char output = 0;  // the remembered output choice, 'S' or 'P'
   Pending pending = Pending::Nothing;
+  // The main frame stands on the screen, so an F10 restart need only blank
+  // its inside; not so over the names list or a screen cleared for redrawing.
+  bool frameShown = false;
 };
 
 struct Restart {
@@ -131,6 +134,7 @@ void drawComparisonMenu(ComparisonDialog& d, Drawing drawing) {
   } else {
     c.detectAdapter();
     drawMainFrame(c);
+    d.frameShown = true;
   }
   c.setColour(0, 7);
   c.drawDoubleBox(7, 24, 1, 30);
@@ -223,6 +227,7 @@ bool pickPerson(ComparisonDialog& d) {
   Console& c = d.console;
   ++d.stage;
   d.pending = Pending::NamesList;
+  d.frameShown = false;
   const char* bottomLine = d.stage == 1 ? kSelectBottomLine : text::kSecondNameBottomLine;
   const PickedPerson picked = selectPerson(c, text::kNamesHeader, bottomLine);
   stagePerson(d).name = picked.name;
@@ -254,6 +259,7 @@ bool typePerson(ComparisonDialog& d, const std::string& name) {
   if (!birthdate) return false;
   storePositions(d, *birthdate);
   d.pending = Pending::Nothing;
+  d.frameShown = false;
   c.setBackground(0);
   c.clearScreen();
   return true;
@@ -324,11 +330,11 @@ void runDialog(ComparisonDialog& d, Restart restart) {
 
 // F10 restarts at the current stage. While a person's birthdate was asked
 // or the names list was up, that person starts again at the name question,
-// and the date already given is kept.
+// and the date already given is kept. Without the main frame on the screen
+// the menu is drawn whole.
 Restart restartAfterF10(ComparisonDialog& d) {
-  Restart restart{Drawing::Partial, true};
+  Restart restart{d.frameShown ? Drawing::Partial : Drawing::Cleared, true};
   if (d.pending != Pending::Nothing) {
-    if (d.pending == Pending::NamesList) restart.drawing = Drawing::Cleared;
     d.stage = d.stage <= 2 ? 0 : 2;
     restart.askDate = false;
     d.pending = Pending::Nothing;

@@ -294,6 +294,24 @@ TEST_F(Trvlmod3Test, AfterF10InABirthdateTheDialogGoesOnWithTheDateGiven) {
   EXPECT_EQ(row(15, 56, 10), "E IS 69 %.");
 }
 
+TEST_F(Trvlmod3Test, F10TypedRightAfterAPickRestartsOnAWholeMenu) {
+  keys("\rx\r1");
+  bool sent = false;
+  backend.onWait([&](const Screen& shown) {
+    if (!sent && shown.at(23, 75).ch == '1') {
+      sent = true;
+      backend.typeAhead("\r");
+      backend.typeAheadExtended(keys::kScanF10);
+    }
+  });
+  EXPECT_EQ(run(), "waiting");
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(row(12, 21, 38), "  Who is second person to compare?    ");
+  EXPECT_EQ(row(4, 24, 21), " TRIVELO version 4.4 ");
+  EXPECT_EQ(row(3), std::string(80, ' '));
+  EXPECT_EQ(row(23, 1, 9), "         ");
+}
+
 TEST_F(Trvlmod3Test, ARejectedPickIsTypedAndTheDialogMovesOn) {
   keys("\rx\r2\r");
   EXPECT_EQ(run(), "waiting");

@@ -38,9 +38,9 @@ void printText(Console& console, PrinterStream& printer, const ForecastText& tex
   try {
     for (std::string_view line : text.lines) printer.line(line);
     printer.raw("\f");
-    printer.device().endJob();
+    printer.endJob();
   } catch (const std::exception&) {
-    printer.device().abandonJob();
+    printer.abandonJob();
     noteOnLastRow(console, kForecastNotPrinted);
     console.setColours(14, 1, 7, 0);
   }

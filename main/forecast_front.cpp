@@ -123,7 +123,7 @@ std::string showAndHandOff(TrvlState& state, const ChartRequest& request, char c
   c.setColours(14, 1, 7, 0);
   c.clearScreen();
   drawHeader(c, choice == 'P' ? &state.printer : nullptr, request);
-  writeRequest(choice, dayCode(cycleValues(request.dayCount)));
+  writeRequest(choice, dayCode(request.firstDayValues));
   written = true;
   return c.startProgram("trvlmod2");
 }

@@ -12,7 +12,6 @@
 #include "forecast/forecast_texts.h"
 #include "forecast/trvlmod2.h"
 #include "main/chart_request.h"
-#include "main/day_code.h"
 #include "tests/unit/test_support.h"
 
 namespace trv {
@@ -256,6 +255,7 @@ ChartRequest exampleRequest() {
   r.firstDate = {6, 9, 1995, 5};
   r.birthdate = {7, 4, 1776, 4};
   r.dayCount = daysBetween({7, 4, 1776}, {6, 9, 1995});
+  r.firstDayValues = cycleValues(r.dayCount);
   return r;
 }
 
@@ -264,6 +264,7 @@ ChartRequest birthdayRequest() {
   ChartRequest r = exampleRequest();
   r.birthdate = {6, 9, 1995, 5};
   r.dayCount = 0;
+  r.firstDayValues = cycleValues(0);
   return r;
 }
 
@@ -420,7 +421,7 @@ TEST(ForecastFrontEnd, WritesFlagAndCodeAndKeepsTheRestOfTheRecord) {
   g.h.backend.type("S");
   g.run(exampleRequest());
   ASSERT_TRUE(g.started);
-  EXPECT_EQ(forecastRecord().substr(0, 4), "S" + dayCode(cycleValues(exampleRequest().dayCount)));
+  EXPECT_EQ(forecastRecord().substr(0, 4), "SLLH");  // P 39, E 31, I 61
   EXPECT_EQ(forecastRecord().size(), 128u);
 }
 

@@ -21,8 +21,8 @@ constexpr Highlight kPage1Highlights[] = {
 
 // Page 2: the physical cycle.
 constexpr PageLine kPage2Lines[] = {
-    {7, 18, "The (P)hysical cycle begins every 23 days and is"},
-    {8, 15, "said to govern strength, stamina, coordination and"},
+    {7, 18, "The (P)hysical cycle begins every 23 days and"},
+    {8, 15, "is said to govern strength, stamina, coordination and"},
     {9, 15, "resistance to illness."},
     {11, 18, "When the (P)hysical cycle is high, in the first"},
     {12, 15, "half of its period, you are said to be full of"},
@@ -40,8 +40,8 @@ constexpr Highlight kPage2Highlights[] = {
 
 // Page 3: the emotional cycle.
 constexpr PageLine kPage3Lines[] = {
-    {8, 18, "The (E)motional cycle begins every 28 days and is"},
-    {9, 15, "said to govern mood, sensitivity and creativity."},
+    {8, 18, "The (E)motional cycle begins every 28 days and"},
+    {9, 15, "is said to govern mood, sensitivity and creativity."},
     {11, 18, "When the (E)motional cycle is high, you are said"},
     {12, 15, "to be cheerful, creative and at ease with others,"},
     {13, 15, "and to meet the day's setbacks with good humour."},

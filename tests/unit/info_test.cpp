@@ -128,6 +128,30 @@ TEST(InformationPages, TheHighlightedLettersOfTheFirstPage) {
   }
 }
 
+TEST(InformationPages, TheFirstLineOfEachPage) {
+  const struct {
+    int row;
+    const char* text;
+  } firstLines[] = {
+      {11, "A biorhythm is a cyclical pattern of biological"},
+      {7, "The (P)hysical cycle begins every 23 days and"},
+      {8, "The (E)motional cycle begins every 28 days and"},
+      {8, "Our (I)ntellectual cycle begins every 33 days and"},
+      {8, "The magnitudes of the cycles have no significance"},
+  };
+  Info info;
+  info.h.backend.type("s    x");
+  info.run();
+  ASSERT_EQ(info.waits.size(), 6u);
+  for (size_t p = 0; p < std::size(firstLines); ++p) {
+    const std::string text = firstLines[p].text;
+    // The line ends there: the rest of the row up to the box is blank.
+    EXPECT_EQ(info.waits[p + 1].text(firstLines[p].row, 18, 51),
+              text + std::string(51 - text.size(), ' '))
+        << p + 1;
+  }
+}
+
 TEST(InformationPages, KeysOnThePages) {
   struct Case {
     std::string keys;

@@ -1,6 +1,7 @@
 // The comparison launcher: the start token "1" in COMPAT.DAT, the "Please
 // Wait" window, and trvlmod3 started in place of trvl. When trvlmod3 cannot
-// be started the token is blanked again and the reason shown until a key.
+// be started, or F10 abandons the start, the token is blanked again; a start
+// that failed shows its reason until a key.
 #include <string>
 
 #include "console/window.h"
@@ -35,7 +36,13 @@ MenuForm launchComparison(TrvlState& state) {
   std::string reason;
   try {
     setStartToken('1');
-    showPleaseWait(c, c.pick(14, 7));
+    try {
+      showPleaseWait(c, c.pick(14, 7));
+    } catch (const F10Escape&) {
+      // Abandoned on the way: no start stays pending for trvlmod3.
+      setStartToken(' ');
+      throw;
+    }
     reason = c.startProgram("trvlmod3");
     setStartToken(' ');
   } catch (const RecordFileError& failure) {

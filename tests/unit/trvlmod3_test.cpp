@@ -405,6 +405,14 @@ TEST_F(LauncherTest, HandsOverToTrvlmod3WhichTakesTheToken) {
   EXPECT_EQ(row(12, 21, 37), "      What will be the date          ");
 }
 
+TEST_F(LauncherTest, F10DuringPleaseWaitLeavesNoTokenBehind) {
+  writeFile("COMPAT.DAT", " ");
+  console.armF10();
+  backend.typeAheadExtended(keys::kScanF10);
+  EXPECT_THROW(launchComparison(state), F10Escape);
+  EXPECT_EQ(readFile("COMPAT.DAT"), " ");
+}
+
 TEST_F(LauncherTest, WhenTrvlmod3CannotBeStartedTheTokenIsBlankedAgain) {
   writeFile("COMPAT.DAT", " ");
   backend.failProgramStarts("cannot start trvlmod3: No such file or directory");

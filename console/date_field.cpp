@@ -58,7 +58,7 @@ bool pairRefused(const std::array<char, kPlaces>& digits, int unitsPlace) {
 }
 
 // The system date, shown as three numbers over the field and its dashes.
-EnteredDate today(Console& console, const DateFieldSpec& field) {
+EnteredDate today(Console& console, const DateFieldLayout& field) {
   const std::string text = console.dateText();
   EnteredDate date;
   date.month = static_cast<int>(leadingWholeNumber(text.substr(0, 2)));
@@ -72,7 +72,7 @@ EnteredDate today(Console& console, const DateFieldSpec& field) {
 
 }  // namespace
 
-EnteredDate enterDate(Console& console, const DateFieldSpec& field) {
+EnteredDate enterDate(Console& console, const DateFieldLayout& field) {
   std::array<char, kPlaces> digits{};
   int place = 0;
   while (place < kPlaces) {

@@ -18,17 +18,17 @@ struct EnteredDate {
 };
 
 // Where one field stands and what it offers.
-struct DateFieldSpec {
+struct DateFieldLayout {
   int row = 14;
   int monthColumn = 48;  // day at +3, year at +6
   bool todayOnEnter = true;
   bool showHints = true;  // the hint pair on rows 17-18 at column 22
 };
 
-inline constexpr DateFieldSpec kDateToUseField{14, 48, true, true};
-inline constexpr DateFieldSpec kBirthdateField{14, 37, false, false};
+inline constexpr DateFieldLayout kDateToUseField{14, 48, true, true};
+inline constexpr DateFieldLayout kBirthdateField{14, 37, false, false};
 
-EnteredDate enterDate(Console& console, const DateFieldSpec& spec);
+EnteredDate enterDate(Console& console, const DateFieldLayout& field);
 inline EnteredDate enterDateToUse(Console& console) { return enterDate(console, kDateToUseField); }
 inline EnteredDate enterBirthdate(Console& console) { return enterDate(console, kBirthdateField); }
 

@@ -18,7 +18,7 @@ struct FieldRun {
 };
 
 // Prints the caller's dashes, then runs the field on the keys.
-FieldRun runField(HeadlessConsole& h, const DateFieldSpec& field, std::string_view keys) {
+FieldRun runField(HeadlessConsole& h, const DateFieldLayout& field, std::string_view keys) {
   h.console.setColours(11, 1, 7, 0);
   h.console.printAt(field.row, field.monthColumn, "  -  -    ");
   h.backend.type(keys);
@@ -103,7 +103,7 @@ const FieldCase kFieldCases[] = {
 TEST(DateField, KeySequences) {
   for (const FieldCase& c : kFieldCases) {
     HeadlessConsole h;
-    const DateFieldSpec field = c.birthdate ? kBirthdateField : kDateToUseField;
+    const DateFieldLayout field = c.birthdate ? kBirthdateField : kDateToUseField;
     const FieldRun run = runField(h, field, c.keys);
     ASSERT_EQ(run.waiting, c.waiting) << c.what;
     if (!c.waiting) {

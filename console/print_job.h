@@ -2,12 +2,18 @@
 // failure recovery, and the short printer prompt.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "console/console.h"
 #include "console/printer.h"
 
 namespace trv {
+
+// The printer settings files; the code is the first byte of record 1.
+inline constexpr const char* kPrinterPortFile = "PRNTPORT.DAT";
+inline constexpr const char* kPrintStyleFile = "TYPESTYL.DAT";
+inline constexpr size_t kSettingsRecordLength = 128;
 
 // Reads TYPESTYL.DAT and PRNTPORT.DAT, sends the style sequence, sets
 // singleSheet and makes the port's width declaration.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/keys.h"
+#include "console/print_job.h"
 #include "main/printer_setup_texts.h"
 #include "main/trvl.h"
 #include "platform/record_file.h"
@@ -14,7 +15,6 @@ namespace {
 
 namespace texts = printer_setup_texts;
 
-constexpr size_t kSettingsRecordLength = 128;
 constexpr const char* kMark = "\xFB";
 constexpr int kFirstMarkRow = 13;
 
@@ -26,8 +26,8 @@ struct SettingGroup {
   std::string_view codes;
 };
 
-constexpr SettingGroup kPortGroup{"PRNTPORT.DAT", 23, "1238"};
-constexpr SettingGroup kStyleGroup{"TYPESTYL.DAT", 38, "45679"};
+constexpr SettingGroup kPortGroup{kPrinterPortFile, 23, "1238"};
+constexpr SettingGroup kStyleGroup{kPrintStyleFile, 38, "45679"};
 
 // The row of a code's mark; any other code is marked at the first row.
 int markRow(const SettingGroup& group, char code) {

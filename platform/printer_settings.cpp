@@ -10,7 +10,6 @@ namespace trv {
 
 namespace {
 
-constexpr size_t kSettingsRecord = 128;
 constexpr int kUnlimitedWidth = 255;
 
 struct StyleCode {
@@ -45,14 +44,14 @@ constexpr PortCode kPorts[] = {
 
 // Record 1's first character; the file is created when missing.
 char settingCode(const char* fileName) {
-  RecordFile file(fileName, kSettingsRecord);
+  RecordFile file(fileName, kSettingsRecordLength);
   return file.read(1)[0];
 }
 
 }  // namespace
 
 void applyPrinterSettings(PrinterStream& printer, bool& singleSheet) {
-  const char style = settingCode("TYPESTYL.DAT");
+  const char style = settingCode(kPrintStyleFile);
   singleSheet = style == kSingleSheetStyle;
   if (style == kDefaultStyle) return;
   std::string_view sequence = kPrinterReset;
@@ -61,7 +60,7 @@ void applyPrinterSettings(PrinterStream& printer, bool& singleSheet) {
   }
   printer.raw(sequence);
 
-  const char port = settingCode("PRNTPORT.DAT");
+  const char port = settingCode(kPrinterPortFile);
   const char* declared = "LPT1:";
   for (const PortCode& p : kPorts) {
     if (p.code == port) declared = p.port;

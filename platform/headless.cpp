@@ -18,9 +18,13 @@ void HeadlessBackend::typeExtended(uint8_t scan) {
 }
 
 void HeadlessBackend::click(int buttons) {
-  script_.push_back(InputEvent::press(buttons));
-  script_.push_back(InputEvent::release());
+  press(buttons);
+  release();
 }
+
+void HeadlessBackend::press(int buttons) { script_.push_back(InputEvent::press(buttons)); }
+
+void HeadlessBackend::release() { script_.push_back(InputEvent::release()); }
 
 void HeadlessBackend::typeAhead(std::string_view keys) {
   for (char c : keys) typed_.push_back(InputEvent::key(static_cast<uint8_t>(c)));

@@ -34,6 +34,9 @@ class HeadlessBackend : public Backend {
   void type(std::string_view keys);
   void typeExtended(uint8_t scan);
   void click(int buttons);
+  // The two halves of a click, for keys typed while a button is held.
+  void press(int buttons);
+  void release();
   // Keys already typed before the program looks (type-ahead).
   void typeAhead(std::string_view keys);
   void typeAheadExtended(uint8_t scan);

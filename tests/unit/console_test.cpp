@@ -98,6 +98,17 @@ TEST(ReadLine, EchoesCorrectsWithBackspaceAndTrimsForAskLine) {
   EXPECT_EQ(h.console.readLine(), "\x1b");
 }
 
+TEST(ReadLine, StopsTakingCharactersAtTheEndOfItsRow) {
+  HeadlessConsole h;
+  h.console.moveCursor(23, 75);
+  h.backend.type("123");
+  h.backend.typeExtended(keys::kScanLeft);
+  h.backend.type("456789\t\r");
+  EXPECT_EQ(h.console.readLine(), "12345");
+  EXPECT_EQ(h.row(23, 75, 6), "12345 ");
+  EXPECT_EQ(h.row(24), std::string(80, ' '));
+}
+
 TEST(WaitKeyOrClick, KeysClicksAndTheTimeLimit) {
   HeadlessConsole h;
   h.backend.typeExtended(keys::kScanF1);
@@ -113,6 +124,16 @@ TEST(WaitKeyOrClick, KeysClicksAndTheTimeLimit) {
   // Keys typed before the wait are discarded.
   h.backend.typeAhead("x");
   EXPECT_EQ(h.console.waitKeyOrClick(3), 0);
+}
+
+TEST(WaitKeyOrClick, AClickCountsOnceReleasedAndKeysTypedMeanwhileAreDropped) {
+  HeadlessConsole h;
+  h.backend.press(2);
+  h.backend.type("a");
+  h.backend.release();
+  h.backend.type("b");
+  EXPECT_EQ(h.console.waitKeyOrClick(0), 514);
+  EXPECT_EQ(h.console.waitKey(), "b");
 }
 
 TEST(F10Escape, IsNoticedAtTheNextOperationOnlyOnceArmed) {

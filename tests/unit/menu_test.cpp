@@ -66,6 +66,8 @@ TEST(StartUp, AnOrdinaryStartShowsTheLogoUntilAClick) {
   const int colour = logo.at(8, 17).attr;
   EXPECT_TRUE(colour >= 1 && colour <= 15) << colour;
   EXPECT_EQ(t.waits.back().text(8, 26, 28), "* * * M A I N  M E N U * * *");
+  // The missing FORECAST.DAT was created with its record blank.
+  EXPECT_EQ(test::readFile("FORECAST.DAT"), std::string(128, ' '));
 }
 
 TEST(StartUp, TheLogoInMonochrome) {

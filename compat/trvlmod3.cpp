@@ -169,6 +169,23 @@ bool askComparisonDate(ComparisonDialog& d) {
   }
 }
 
+// The name line; an F10 pressed while it is typed is acted upon once Enter
+// has finished the line.
+std::string readNameLine(Console& c) {
+  bool restart = false;
+  for (;;) {
+    std::string line;
+    try {
+      line = c.readLine();
+    } catch (const F10Escape&) {
+      restart = true;
+      continue;
+    }
+    if (restart) throw F10Escape{};
+    return line;
+  }
+}
+
 // The person question's texts; at stages 0 and 2 also the answer.
 std::string askPerson(ComparisonDialog& d) {
   Console& c = d.console;
@@ -187,7 +204,7 @@ std::string askPerson(ComparisonDialog& d) {
   c.printAt(18, 22, text::kOrEnterX);
   c.setColours(11, 1, 7, 0);
   c.moveCursor(14, 31);
-  return c.readLine();
+  return readNameLine(c);
 }
 
 // The typed birthdate question, from its repeat point when the question

@@ -259,9 +259,9 @@ TEST(Trvlmod3, F10RestartsAtTheCurrentStage) {
   const std::string second = "  Who is second person to compare?    ";
   const Case cases[] = {
       {"before the first name it is only a key", std::string(1, kF10) + "\r", 12, 21, first},
-      {"first name: the date again", "\r" + std::string(1, kF10), 12, 21,
+      {"first name, after Enter: the date again", "\r" + std::string(1, kF10) + "\r", 12, 21,
        "      What will be the date          "},
-      {"second name", "\r" + kBob + kF10, 12, 21, second},
+      {"second name, after Enter", "\r" + kBob + kF10 + "\r", 12, 21, second},
       {"output choice", "\r" + kBob + kSue + kF10, 13, 31, "Print Comparison to"},
       // A person whose birthdate was not complete starts again at the name.
       {"first birthdate", "\rBob\r06" + std::string(1, kF10), 12, 21, first},
@@ -283,6 +283,23 @@ TEST(Trvlmod3, F10RestartsAtTheCurrentStage) {
     const bool dateAsked = c.text.find("date") != std::string::npos;
     EXPECT_EQ(rig.row(14, 27, 19) == "for the comparison?", dateAsked);
   }
+}
+
+TEST_F(Trvlmod3Test, F10WhileANameIsTypedActsOnceEnterEndsTheLine) {
+  keys("\r" + kBob + "Su" + kF10 + "e");
+  EXPECT_EQ(run(), "waiting");
+  EXPECT_EQ(row(14, 31, 4), "Sue ");
+
+  writeFile("COMPAT.DAT", "1");
+  keys("\r" + kBob + "Su" + kF10 + "e\r");
+  EXPECT_EQ(run(), "waiting");
+  EXPECT_EQ(row(12, 21, 38), "  Who is second person to compare?    ");
+  EXPECT_EQ(row(14, 31, 4), "    ");
+
+  writeFile("COMPAT.DAT", "1");
+  keys("\r" + kBob + "Su" + kF10 + "e\r" + kSue + "sk");
+  EXPECT_EQ(run(), "trvl");
+  EXPECT_EQ(row(5, 35, 11), " BOB & SUE ");
 }
 
 TEST_F(Trvlmod3Test, AfterF10InABirthdateTheDialogGoesOnWithTheDateGiven) {

@@ -4,6 +4,7 @@
 #include "main/cover_sheet.h"
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,17 +42,24 @@ int centredColumn(size_t length) {
   return static_cast<int>(roundHalfEven(40.0 - static_cast<double>(length) / 2.0));
 }
 
+// Record 1 of DEALERID.DAT, blanks where the file ends. The file is only
+// read, so a write-protected one still gives its message; a missing one is
+// created empty.
+std::string preparerRecord() {
+  try {
+    return RecordFile(kPreparerFile, kPreparerRecordLength).read(1);
+  } catch (const RecordFileError&) {
+  }
+  std::string record(kPreparerRecordLength, ' ');
+  std::ifstream(kPreparerFile, std::ios::binary).read(record.data(), kPreparerRecordLength);
+  return record;
+}
+
 // The preparer's message lines, each cut at its first pair of blanks, or
 // nothing when DEALERID.DAT holds no message. Control characters read as
 // blanks, so a line ended by a line feed is cut there.
 std::optional<std::vector<std::string>> preparerMessage() {
-  std::string record;
-  try {
-    RecordFile file(kPreparerFile, kPreparerRecordLength);
-    record = file.read(1);
-  } catch (const RecordFileError&) {
-    return std::nullopt;
-  }
+  const std::string record = preparerRecord();
   if (record[0] != kPreparerPresent) return std::nullopt;
   std::vector<std::string> lines;
   for (int n = 0; n < kPreparerLines; ++n) {

@@ -3,7 +3,12 @@
 // and chart span in their edge cases, and the legend's widths.
 #include "main/cover_sheet.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -166,6 +171,54 @@ TEST(CoverSheet, PreparerMessageOrBanner) {
     EXPECT_EQ(sheet.at(9 + c.block.size()).substr(16, 18), "YOUR BIRTHDATE WAS") << c.what;
     EXPECT_EQ(test::readFile(kPreparerFile), c.file) << "only read: " << c.what;
   }
+}
+
+// Makes a file one this process cannot open for writing: read-only mode,
+// and for root the immutable attribute as well; undone when it goes.
+class WriteProtected {
+ public:
+  explicit WriteProtected(const char* name) : name_(name) {
+    ::chmod(name_, 0444);
+    if (!writable()) return;
+    const int fd = ::open(name_, O_RDONLY);
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags |= FS_IMMUTABLE_FL;
+      immutable_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+  }
+  ~WriteProtected() {
+    if (immutable_) {
+      const int fd = ::open(name_, O_RDONLY);
+      int flags = 0;
+      ::ioctl(fd, FS_IOC_GETFLAGS, &flags);
+      flags &= ~FS_IMMUTABLE_FL;
+      ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+      ::close(fd);
+    }
+    ::chmod(name_, 0644);
+  }
+  bool writable() const {
+    const int fd = ::open(name_, O_RDWR);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+  }
+
+ private:
+  const char* name_;
+  bool immutable_ = false;
+};
+
+TEST(CoverSheet, AWriteProtectedPreparerFileStillGivesItsMessage) {
+  CoverRun run;
+  const std::string record = preparerRecord('*', {"Harmony Health Store"});
+  test::writeFile(kPreparerFile, record);
+  WriteProtected protect(kPreparerFile);
+  if (protect.writable()) GTEST_SKIP() << "the file cannot be write-protected here";
+  const std::vector<std::string> sheet = run.print(annLee());
+  EXPECT_EQ(sheet.at(7), at(30, "HARMONY HEALTH STORE"));
+  EXPECT_EQ(test::readFile(kPreparerFile), record);
 }
 
 TEST(CoverSheet, NamePlaceByStyle) {

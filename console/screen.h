@@ -36,9 +36,7 @@ struct Screen {
 
   // 1-based row and column.
   Cell& at(int row, int column) { return cells[(row - 1) * kColumns + (column - 1)]; }
-  const Cell& at(int row, int column) const {
-    return cells[(row - 1) * kColumns + (column - 1)];
-  }
+  const Cell& at(int row, int column) const { return cells[(row - 1) * kColumns + (column - 1)]; }
   // The characters of row from column on, count of them.
   std::string text(int row, int column = 1, int count = kColumns) const;
   bool operator==(const Screen&) const = default;

@@ -3,8 +3,6 @@
 
 namespace trv::compat_texts {
 
-const char* const kRefusal[2] = {"This is not the main program file!",
-                                 "Type TR or TRVL to run Trivelo..."};
 const char* const kMenuTitle = "C O M P A R I S O N  M E N U";
 
 const char* const kDateQuestion = "      What will be the date          ";

@@ -5,7 +5,6 @@
 
 namespace trv::compat_texts {
 
-extern const char* const kRefusal[2];
 extern const char* const kMenuTitle;
 
 // The comparison date question.

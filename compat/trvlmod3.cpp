@@ -12,6 +12,7 @@
 #include "compat/report.h"
 #include "console/date_field.h"
 #include "console/frame.h"
+#include "console/hand_off_files.h"
 #include "console/keys.h"
 #include "console/print_job.h"
 #include "console/window.h"
@@ -24,10 +25,6 @@ namespace trv {
 namespace {
 
 namespace text = compat_texts;
-
-constexpr const char* kTokenFile = "COMPAT.DAT";
-constexpr const char* kForecastFile = "FORECAST.DAT";
-constexpr size_t kForecastRecordLength = 128;
 
 enum class Drawing {
   Full,     // from the frame on, over what the screen holds
@@ -67,8 +64,8 @@ ComparedPerson& stagePerson(ComparisonDialog& d) {
 bool checkStartToken(Console& c) {
   std::string failure;
   try {
-    if (std::filesystem::exists(kTokenFile)) {
-      RecordFile file(kTokenFile, 1);
+    if (std::filesystem::exists(kCompatFile)) {
+      RecordFile file(kCompatFile, kCompatRecordLength);
       if (file.read(1)[0] != ' ') {
         file.write(1, " ");
         return true;
@@ -77,10 +74,7 @@ bool checkStartToken(Console& c) {
   } catch (const RecordFileError& e) {
     failure = e.what();
   }
-  c.setColour(7, 0);
-  c.clearScreen();
-  c.printLine(text::kRefusal[0]);
-  c.printLine(text::kRefusal[1]);
+  showRefusal(c);
   if (!failure.empty()) c.printLine(failure);
   c.present();
   return false;

@@ -18,9 +18,6 @@ std::span<const ForecastText> forecastTexts();
 // The entry of the code, or nullptr when the code has none.
 const ForecastText* findForecastText(std::string_view code);
 
-// The refusal when no forecast is pending.
-inline constexpr std::string_view kNotMainProgram = "This is not the main program file!";
-inline constexpr std::string_view kRunTrvlHint = "Type TR or TRVL to run Trivelo...";
 // Row 25 notes; a trvl that cannot be started is reported there in the
 // words of the reason.
 inline constexpr std::string_view kForecastNotPrinted =

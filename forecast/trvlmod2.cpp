@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "console/hand_off_files.h"
 #include "console/window.h"
 #include "forecast/forecast_texts.h"
 #include "platform/record_file.h"
@@ -15,7 +16,6 @@ namespace trv {
 
 namespace {
 
-constexpr const char* kRequestFile = "FORECAST.DAT";
 constexpr int kNoteRow = 25;
 
 void noteOnLastRow(Console& console, std::string_view text) {
@@ -25,10 +25,7 @@ void noteOnLastRow(Console& console, std::string_view text) {
 }
 
 void refuse(Console& console) {
-  console.setColour(7, 0);
-  console.clearScreen();
-  console.printLine(kNotMainProgram);
-  console.printLine(kRunTrvlHint);
+  showRefusal(console);
   console.present();
 }
 
@@ -55,7 +52,7 @@ void runTrvlmod2(Console& console, PrinterStream& printer) {
 
   std::string record;
   try {
-    RecordFile file(kRequestFile, 128);
+    RecordFile file(kForecastFile, kForecastRecordLength);
     record = file.read(1);
   } catch (const RecordFileError& error) {
     noteOnLastRow(console, std::string(kCannotReadRequest) + error.what());

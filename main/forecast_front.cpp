@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "console/hand_off_files.h"
 #include "console/keys.h"
 #include "console/print_job.h"
 #include "console/window.h"
@@ -19,9 +20,6 @@ namespace trv {
 namespace {
 
 namespace text = forecast_text;
-
-constexpr const char* kRequestFile = "FORECAST.DAT";
-constexpr size_t kRecordLength = 128;
 
 // The question window's place; the message of a failed start uses it too.
 constexpr int kWindowTop = 11;
@@ -78,7 +76,7 @@ void drawHeader(Console& c, PrinterStream* paper, const ChartRequest& request) {
 }
 
 void writeRequest(char flag, const std::string& code) {
-  updateRecord(kRequestFile, kRecordLength, [&](std::string& record) {
+  updateRecord(kForecastFile, kForecastRecordLength, [&](std::string& record) {
     record[0] = flag;
     record.replace(1, 3, code.substr(0, 3));
   });

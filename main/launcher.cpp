@@ -4,6 +4,7 @@
 // that failed shows its reason until a key.
 #include <string>
 
+#include "console/hand_off_files.h"
 #include "console/window.h"
 #include "main/launcher_texts.h"
 #include "main/trvl.h"
@@ -13,10 +14,9 @@ namespace trv {
 
 namespace {
 
-constexpr const char* kTokenFile = "COMPAT.DAT";
-
 void setStartToken(char token) {
-  updateRecord(kTokenFile, 1, [token](std::string& record) { record[0] = token; });
+  updateRecord(kCompatFile, kCompatRecordLength,
+               [token](std::string& record) { record[0] = token; });
 }
 
 // The reason in the place of the "Please Wait" window, widened to hold it.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/frame.h"
+#include "console/hand_off_files.h"
 #include "console/keys.h"
 #include "main/menu_texts.h"
 #include "main/trvl.h"
@@ -18,7 +19,7 @@ using menu_texts::MenuItem;
 // Notes FORECAST.DAT's return flag and blanks the record's two fields.
 char takeReturnFlag() {
   char flag = ' ';
-  updateRecord("FORECAST.DAT", 128, [&](std::string& record) {
+  updateRecord(kForecastFile, kForecastRecordLength, [&](std::string& record) {
     flag = record[0];
     record.replace(0, 4, "    ");
   });

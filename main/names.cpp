@@ -112,6 +112,10 @@ PickedPerson personFromEntry(const PersonEntry& entry) {
   } else {
     person.name = name.substr(0, name.find_last_not_of(' ') + 1);
   }
+  // A damaged file's control bytes would reach the printer as its commands.
+  for (char& ch : person.name) {
+    if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = ' ';
+  }
   const std::string birthdate = fitted(entry.birthdate, kBirthdateWidth);
   person.month = wholeNumberAt(birthdate, 0, 2);
   person.day = wholeNumberAt(birthdate, 2, 2);

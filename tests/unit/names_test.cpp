@@ -223,6 +223,15 @@ TEST(NamesFile, AWriteBeyondTheEndAddsEmptyEntries) {
   EXPECT_EQ(readPersonEntry(3).name, std::string(23, ' '));
 }
 
+TEST(PersonFromEntry, ControlBytesOfADamagedFileBecomeBlanks) {
+  const PickedPerson p = personFromEntry({std::string("AL\x1b"
+                                                      "E\x0c\0Z",
+                                                      7),
+                                          "06091995"});
+  EXPECT_EQ(p.name, "AL E  Z");
+  EXPECT_EQ(p.month, 6);
+}
+
 struct SelectCase {
   const char* answers;
   const char* name;

@@ -214,6 +214,8 @@ TEST(Recovery, AFailureShowsTheBannerAndAKeySendsTheJobAgainInFull) {
     EXPECT_EQ(banner.at(20, 20).attr, colours > 2 ? 0x8E : 0x87);
     EXPECT_EQ(banner.at(20, 61).attr, colours > 2 ? 0x8E : 0x87);
     EXPECT_EQ(job.h.row(20, 20, 42), std::string(42, ' '));
+    // The banner is covered in the panel's colours, not in its blinking ones.
+    EXPECT_EQ(job.h.attr(20, 20), colours > 2 ? 0x1E : 0x07);
   }
 }
 

@@ -55,9 +55,10 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes) {
 // How a program is started: its path, argv and environment, made before
 // the fork so that the child only calls exec. The environment is this
 // one's, with the terminal named xterm-256color and nothing that would
-// change what the program does: no print queue is reachable (the print
-// server is a socket in the test's own directory that nothing serves, and
-// HOME is that directory), so every job goes to LPT1.PRN and a PDF file.
+// change what the program does: no print queue is reachable or named (the
+// print server is a socket in the test's own directory that nothing serves,
+// and HOME and the CUPS settings directory are that directory), so every job
+// goes to LPT1.PRN and a PDF file.
 struct Launch {
   std::string path;
   std::string name;
@@ -71,7 +72,7 @@ struct Launch {
       const std::string_view variable = text.substr(0, text.find('='));
       if (variable == "TERM" || variable == "LINES" || variable == "COLUMNS" ||
           variable == "TRIVELO_HANDOFF_FD" || variable == "CUPS_SERVER" || variable == "LPDEST" ||
-          variable == "PRINTER" || variable == "HOME") {
+          variable == "PRINTER" || variable == "HOME" || variable == "CUPS_SERVERROOT") {
         continue;
       }
       env.emplace_back(text);
@@ -79,6 +80,7 @@ struct Launch {
     env.emplace_back("TERM=xterm-256color");
     env.emplace_back("CUPS_SERVER=" + (directory / "no-print-server").string());
     env.emplace_back("HOME=" + directory.string());
+    env.emplace_back("CUPS_SERVERROOT=" + directory.string());
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
   }
@@ -231,6 +233,23 @@ void Session::pump(std::chrono::milliseconds timeout) {
   }
 }
 
+// The pseudo-terminal hangs up (read fails with EIO) once the program has
+// closed its side and everything it wrote has been read.
+void Session::drain() {
+  const Clock::time_point deadline = Clock::now() + kPatience;
+  char buffer[8192];
+  while (Clock::now() < deadline) {
+    pollfd in{master_, POLLIN, 0};
+    if (poll(&in, 1, 20) <= 0) continue;
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n > 0) {
+      feed(buffer, static_cast<size_t>(n));
+    } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+      return;
+    }
+  }
+}
+
 bool Session::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
   const Clock::time_point deadline = Clock::now() + timeout;
   for (;;) {
@@ -238,7 +257,7 @@ bool Session::waitUntil(const std::function<bool()>& condition, std::chrono::mil
     if (Clock::now() >= deadline) return false;
     pump(std::chrono::milliseconds(20));
     if (!running()) {
-      pump(std::chrono::milliseconds(0));
+      drain();
       return condition();
     }
   }
@@ -322,10 +341,7 @@ bool Session::running() {
 std::optional<int> Session::waitForExit(std::chrono::milliseconds timeout) {
   const Clock::time_point deadline = Clock::now() + timeout;
   while (running() && Clock::now() < deadline) pump(std::chrono::milliseconds(20));
-  if (status_) {
-    // The last bytes may still wait in the pseudo-terminal.
-    pump(std::chrono::milliseconds(50));
-  }
+  if (status_) drain();
   return status_;
 }
 

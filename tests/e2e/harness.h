@@ -22,7 +22,9 @@ struct VTermScreen;
 
 namespace trv::e2e {
 
-inline constexpr std::chrono::milliseconds kPatience{10000};
+// How long a wait may take before it counts as a hang: generous, so that a
+// slow or busy machine is never mistaken for a fault.
+inline constexpr std::chrono::milliseconds kPatience{30000};
 
 // The built program of that name.
 std::filesystem::path programPath(const std::string& name);
@@ -92,6 +94,9 @@ class Session {
   }
   void feed(const char* bytes, size_t length);
   void reap(bool wait);
+  // After the program's end: reads what it wrote up to the hang-up of the
+  // pseudo-terminal, so that its last bytes are never missed.
+  void drain();
 
   std::filesystem::path directory_;
   VTerm* vterm_ = nullptr;

@@ -147,16 +147,22 @@ TEST(Startup, TerminatingSignalRestoresTheTerminal) {
 TEST(Startup, TooSmallTerminalGetsAMessageUntilEnlarged) {
   Session s(atMenu());
   ASSERT_TRUE(menuShown(s)) << s.dump();
+  s.send("s");
+  ASSERT_TRUE(s.waitUntil([&] { return s.text(8, 26, 28) == std::string(28, ' '); })) << s.dump();
   s.resize(24, 100);
-  ASSERT_TRUE(s.waitForText(1, 1, "TRIVELO needs a terminal of at least 80 columns and 25 rows"))
+  ASSERT_TRUE(s.waitForText(1, 1,
+                            "TRIVELO needs a terminal of at least 80 columns and 25 rows - "
+                            "please enlarge this window"))
       << s.dump();
-  s.send("s");  // the program goes on while the message shows
-  s.settle();
-  s.resize(30, 90);
-  ASSERT_TRUE(s.waitUntil([&] { return s.text(1, 1, 7) == "       "; })) << s.dump();
-  EXPECT_EQ(s.text(8, 26, 28), std::string(28, ' ')) << "the blank screen asked for meanwhile";
+  // The program goes on while the message shows: a key ends the screen
+  // blank, and the menu it draws meanwhile answers a cursor key with a beep.
+  const size_t before = s.output().size();
   s.send("k");
-  ASSERT_TRUE(menuShown(s)) << s.dump();
+  s.send("\x1b[A");
+  ASSERT_TRUE(s.waitUntil([&] { return s.output().find('\a', before) != std::string::npos; }));
+  EXPECT_EQ(s.output().substr(before), "\a") << "only the beep while the message shows";
+  s.resize(30, 90);
+  ASSERT_TRUE(menuShown(s)) << "the menu asked for meanwhile\n" << s.dump();
   s.resize(25, 80);
   s.settle();
   EXPECT_EQ(s.text(8, 26, 28), kMenuTitle);

@@ -48,6 +48,9 @@ struct PrivateSettings {
 const PrivateSettings kSettings;
 
 constexpr std::time_t kJobTime = 1797795012;  // 2026-12-20 19:30:12 UTC
+// How long the private server may take to start or to pass a job on before
+// the test gives up: generous, for a slow or busy machine.
+constexpr std::chrono::seconds kPatience{30};
 
 SystemPrinterOptions optionsForTest() {
   SystemPrinterOptions options;
@@ -272,7 +275,8 @@ class CupsServer {
       execl(daemon, "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr);
       _exit(127);
     }
-    for (int i = 0; i < 100; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
       if (test::runCommand("lpstat -r 2>/dev/null").find("is running") != std::string::npos)
         return {};
       int status;
@@ -307,7 +311,8 @@ class CupsServer {
 
   // The job the backend has kept, waiting for it a while; empty when none came.
   std::string waitForJob() {
-    for (int i = 0; i < 150; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
       for (const fs::path& file : filesIn(received()))
         if (file.filename().string().rfind("job-", 0) == 0) return test::readFile(file);
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -315,9 +320,9 @@ class CupsServer {
     return {};
   }
 
+  // No job was ever made on the server, finished or not.
   bool nothingReceived() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    return filesIn(received()).empty();
+    return test::runCommand("lpstat -W all -o 2>&1").empty() && filesIn(received()).empty();
   }
 
  private:

@@ -14,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -41,20 +42,30 @@ class TerminalBackendTest : public ::testing::Test {
     close(slave_);
   }
 
-  // Everything the backend has sent so far.
+  // Everything the backend has sent so far: a mark written after it on the
+  // same terminal arrives after it, so nothing is left out however slowly
+  // the bytes travel.
   std::string sent() {
+    static constexpr std::string_view kMark = "<end of what was sent>";
+    EXPECT_EQ(write(slave_, kMark.data(), kMark.size()), static_cast<ssize_t>(kMark.size()));
     std::string out;
     char buffer[8192];
     pollfd in{master_, POLLIN, 0};
-    while (poll(&in, 1, 20) > 0) {
+    while (!out.ends_with(kMark) && poll(&in, 1, 30000) > 0) {
       const ssize_t n = read(master_, buffer, sizeof buffer);
       if (n <= 0) break;
       out.append(buffer, static_cast<size_t>(n));
     }
-    return out;
+    EXPECT_TRUE(out.ends_with(kMark));
+    return out.substr(0, out.size() - std::min(out.size(), kMark.size()));
   }
   void type(std::string_view bytes) {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // Waits until what was typed can be read on the terminal.
+  void waitForTyped() {
+    pollfd in{slave_, POLLIN, 0};
+    ASSERT_EQ(poll(&in, 1, 30000), 1);
   }
   void resize(int rows, int columns) {
     winsize size{};
@@ -179,13 +190,13 @@ TEST_F(TerminalBackendTest, KeysArriveAsPcKeysAndALoneEscapeAfterItsDelay) {
 
   events.clear();
   type("\x1b");
-  backend.pollInput(events, 200);
+  for (int tries = 0; events.empty() && tries < 300; ++tries) backend.pollInput(events, 100);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].ch, keys::kEscape);
 
   events.clear();
   type("zz");
-  usleep(20000);
+  waitForTyped();
   backend.discardPendingInput();
   backend.pollInput(events, 0);
   EXPECT_TRUE(events.empty());

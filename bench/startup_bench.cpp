@@ -9,9 +9,7 @@
 // - partial_a_bytes: bytes for drawing partial form A of the menu again:
 //   "B" opens the request dialog over the menu, Escape abandons it and the
 //   menu's partial form A is drawn over the dialog; counted are the bytes
-//   after the Escape. When B does not open a dialog (it only beeps) the
-//   bytes of that beep and the redraw it causes are counted instead, and the
-//   line says so.
+//   after the Escape.
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,17 +88,13 @@ void partialRedraw() {
     std::printf("partial_a_bytes failed (no menu)\n");
     return;
   }
-  s.settle();
-  size_t before = s.output().size();
   s.send("B");
-  s.settle();
-  const bool dialog = s.text(8, 26, 28) != kMenuTitle;
-  if (!dialog) {
-    std::printf("partial_a_bytes %zu bytes (B only beeps: its beep and redraw)\n",
-                s.output().size() - before);
+  if (!s.waitUntil([&] { return s.text(8, 26, 28) != kMenuTitle; })) {
+    std::printf("partial_a_bytes failed (no dialog)\n");
     return;
   }
-  before = s.output().size();
+  s.settle();
+  const size_t before = s.output().size();
   s.send("\x1b");
   s.waitUntil([&] { return menuComplete(s); });
   s.settle();

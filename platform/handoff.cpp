@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/terminal_texts.h"
+
 namespace trv {
 
 namespace {
@@ -125,7 +127,7 @@ std::optional<TerminalHandOff> decodeHandOff(std::string_view bytes) {
 int createHandOffFile(const TerminalHandOff& handOff, std::string& error) {
   const int fd = memfd_create("trivelo-handoff", MFD_ALLOW_SEALING);
   if (fd < 0) {
-    error = std::string("cannot create the hand-off file: ") + std::strerror(errno);
+    error = std::string(texts::kCannotCreateHandOff) + std::strerror(errno);
     return -1;
   }
   const std::string bytes = encodeHandOff(handOff);
@@ -134,7 +136,7 @@ int createHandOffFile(const TerminalHandOff& handOff, std::string& error) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      error = std::string("cannot write the hand-off file: ") + std::strerror(errno);
+      error = std::string(texts::kCannotWriteHandOff) + std::strerror(errno);
       close(fd);
       return -1;
     }

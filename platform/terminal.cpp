@@ -390,9 +390,9 @@ std::optional<HandOff> TerminalBackend::takeHandOff() {
 
 std::string TerminalBackend::startProgram(const std::string& name, const HandOff& handOff) {
   const std::string failure = std::string(texts::kCannotStart) + " " + name + ": ";
-  if (name.empty() || name.find('/') != std::string::npos) return failure + "not a program name";
+  if (name.empty() || name.find('/') != std::string::npos) return failure + texts::kNotAProgramName;
   const std::string directory = executableDirectory();
-  if (directory.empty()) return failure + "the program's own directory is unknown";
+  if (directory.empty()) return failure + texts::kOwnDirectoryUnknown;
   const std::string path = directory + name;
   if (access(path.c_str(), X_OK) != 0) return failure + std::strerror(errno);
 

@@ -1,5 +1,6 @@
 // The texts of the terminal shell: the message shown instead of the screen
-// while the terminal is too small, and the messages on standard error.
+// while the terminal is too small, the messages on standard error, and why
+// another program could not be started.
 #pragma once
 
 namespace trv::texts {
@@ -11,5 +12,11 @@ inline constexpr const char* kNeedsTerminal = "needs a terminal";
 inline constexpr const char* kTerminalGone = "the terminal has gone away";
 inline constexpr const char* kUnexpectedStop = "stopped by an unexpected error";
 inline constexpr const char* kCannotStart = "cannot start";
+// Each follows "cannot start <program>: ".
+inline constexpr const char* kNotAProgramName = "not a program name";
+inline constexpr const char* kOwnDirectoryUnknown = "the program's own directory is unknown";
+// Each is followed by the system's reason.
+inline constexpr const char* kCannotCreateHandOff = "cannot create the hand-off file: ";
+inline constexpr const char* kCannotWriteHandOff = "cannot write the hand-off file: ";
 
 }  // namespace trv::texts

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -273,13 +274,21 @@ void Session::settle(std::chrono::milliseconds quiet, std::chrono::milliseconds 
   const Clock::time_point deadline = Clock::now() + timeout;
   size_t seen = output_.size();
   Clock::time_point lastChange = Clock::now();
-  while (Clock::now() < deadline && Clock::now() - lastChange < quiet) {
+  while (Clock::now() < deadline && (Clock::now() - lastChange < quiet || !asleep())) {
     pump(std::chrono::milliseconds(10));
     if (output_.size() != seen) {
       seen = output_.size();
       lastChange = Clock::now();
     }
+    if (!running()) return;
   }
+}
+
+bool Session::asleep() const {
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
 }
 
 std::string Session::text(int row, int column, int count) const {

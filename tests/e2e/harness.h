@@ -55,7 +55,8 @@ class Session {
   // Pumps until text stands at row, column (1-based, code page 437 bytes).
   bool waitForText(int row, int column, std::string_view text,
                    std::chrono::milliseconds timeout = kPatience);
-  // Pumps until the program has been quiet for quiet (at most timeout).
+  // Pumps until the program has been quiet for quiet and is asleep, not
+  // running or waiting for a processor (at most timeout).
   void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150),
               std::chrono::milliseconds timeout = kPatience);
 
@@ -97,6 +98,8 @@ class Session {
   // After the program's end: reads what it wrote up to the hang-up of the
   // pseudo-terminal, so that its last bytes are never missed.
   void drain();
+  // The program sleeps (waits for input or time) rather than runs.
+  bool asleep() const;
 
   std::filesystem::path directory_;
   VTerm* vterm_ = nullptr;

@@ -50,6 +50,8 @@ const std::map<char32_t, uint8_t>& upperHalf() {
 
 const char* cp437ToUtf8(uint8_t ch) { return kGlyphs[ch]; }
 
+char32_t cp437ToUnicode(uint8_t ch) { return decodeGlyph(kGlyphs[ch]); }
+
 uint8_t cp437FromUnicode(char32_t cp) {
   auto found = upperHalf().find(cp);
   return found == upperHalf().end() ? 0 : found->second;

@@ -1,5 +1,6 @@
-// Code page 437, the PC's character set: the UTF-8 glyph of every code for
-// the terminal, and the way back from a typed Unicode character to its code.
+// Code page 437, the PC's character set: the glyph of every code, as UTF-8
+// for the terminal or as its Unicode character, and the way back from a
+// typed Unicode character to its code.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,8 @@ namespace trv {
 // UTF-8 text of the glyph of code page 437 code ch, including the glyphs of
 // 0-31 and 127 (☺☻♥... and ⌂), so no byte ever reaches the terminal as a control.
 const char* cp437ToUtf8(uint8_t ch);
+// The same glyph as its Unicode character.
+char32_t cp437ToUnicode(uint8_t ch);
 
 // The code 128-255 whose glyph is the Unicode character cp, or 0 when code
 // page 437 has no such character above ASCII. The glyphs of 1-31 and 127 are

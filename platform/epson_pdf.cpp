@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/cp437.h"
 #include "platform/epson_pdf_charset.h"
 
 namespace trv {
@@ -270,26 +271,11 @@ struct DocFree {
   void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
 };
 
-std::string utf8Of(char32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-  return out;
-}
-
 bool needsFallback(const std::vector<PrintedPage>& pages) {
   for (const PrintedPage& page : pages)
     for (const PrintedRun& run : page)
       for (char ch : run.text)
-        if (winAnsiCode(cp437Unicode(static_cast<uint8_t>(ch))) == 0) return true;
+        if (winAnsiCode(cp437ToUnicode(static_cast<uint8_t>(ch))) == 0) return true;
   return false;
 }
 
@@ -334,14 +320,15 @@ class PdfWriter {
       };
       for (size_t i = 0; i < run.text.size(); ++i) {
         const int x = run.x + static_cast<int>(i) * run.pitch;
-        const char32_t cp = cp437Unicode(static_cast<uint8_t>(run.text[i]));
+        const auto ch = static_cast<uint8_t>(run.text[i]);
+        const char32_t cp = cp437ToUnicode(ch);
         uint8_t code = winAnsiCode(cp);
         HPDF_Font fallback = run.bold ? fallbackBold_ : fallback_;
         if (code == 0 && fallback) {
           flushCourier(x + run.pitch);
           HPDF_Page_SetFontAndSize(page, fallback, kFontSize);
           HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(left + x * kPointsPerUnit),
-                            static_cast<HPDF_REAL>(baseline), utf8Of(cp).c_str());
+                            static_cast<HPDF_REAL>(baseline), cp437ToUtf8(ch));
           continue;
         }
         if (code == 0) code = nearestWinAnsi(cp);

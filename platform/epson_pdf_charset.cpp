@@ -4,8 +4,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/cp437.h"
-
 namespace trv {
 
 namespace {
@@ -32,26 +30,7 @@ constexpr std::pair<char32_t, uint8_t> kWinAnsiHigh[] = {
     {U'œ', 0x9C}, {U'ž', 0x9E}, {U'Ÿ', 0x9F},
 };
 
-char32_t decodeUtf8(std::string_view utf8) {
-  auto byte = [&](size_t i) { return static_cast<char32_t>(static_cast<uint8_t>(utf8[i])); };
-  switch (utf8.size()) {
-    case 1:
-      return byte(0);
-    case 2:
-      return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-    case 3:
-      return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-    default:
-      return U'?';
-  }
-}
-
 }  // namespace
-
-char32_t cp437Unicode(uint8_t ch) {
-  if (ch < 0x80) return ch;
-  return decodeUtf8(cp437ToUtf8(ch));
-}
 
 uint8_t winAnsiCode(char32_t cp) {
   if ((cp >= 0x20 && cp < 0x7F) || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<uint8_t>(cp);

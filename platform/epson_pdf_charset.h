@@ -7,8 +7,6 @@
 
 namespace trv {
 
-// The Unicode character of a printable code page 437 byte (32-126, 128-255).
-char32_t cp437Unicode(uint8_t ch);
 // The WinAnsi code of a Unicode character, or 0 when WinAnsi has none.
 uint8_t winAnsiCode(char32_t cp);
 // The WinAnsi code of the character that looks most like a code page 437

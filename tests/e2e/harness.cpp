@@ -107,19 +107,7 @@ char cp437Of(uint32_t codepoint) {
     for (int pass = 0; pass < 2; ++pass) {
       for (int ch = 0; ch < 256; ++ch) {
         if ((pass == 0) != (ch >= 32 && ch < 127)) continue;
-        const std::string utf8 = cp437ToUtf8(static_cast<uint8_t>(ch));
-        uint32_t cp = 0;
-        const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
-        if (utf8.size() == 1) {
-          cp = b[0];
-        } else if (utf8.size() == 2) {
-          cp = ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
-        } else if (utf8.size() == 3) {
-          cp = ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
-        } else {
-          continue;
-        }
-        map.emplace(cp, static_cast<char>(ch));
+        map.emplace(cp437ToUnicode(static_cast<uint8_t>(ch)), static_cast<char>(ch));
       }
     }
     return map;

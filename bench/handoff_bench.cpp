@@ -33,24 +33,15 @@
 
 namespace {
 
+using trv::e2e::kMenuTitle;
+using trv::e2e::menuComplete;
+using trv::e2e::menuStart;
 using trv::e2e::Session;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kMenuTitle = "* * * M A I N  M E N U * * *";
 constexpr const char* kFirstLine =
     "          USE THIS TIME TO STUDY, PLAN AND MEDITATE.  MENTAL POWERS";
 constexpr int kRuns = 7;
-
-Session::Options atMenu() {
-  Session::Options options;
-  options.files["FORECAST.DAT"] = "S" + std::string(127, ' ');
-  return options;
-}
-
-bool menuComplete(Session& s) {
-  return s.text(8, 26, 28) == kMenuTitle && s.text(19, 30, 22) == "(E)xit - Return To DOS" &&
-         s.foreground(19, 31) == 15;
-}
 
 // Jane Smith, born 4 July 1776, for 9 June 1995, up to the output question.
 bool toOutputQuestion(Session& s) {
@@ -74,7 +65,7 @@ struct Run {
 };
 
 std::optional<Run> runOnce() {
-  Session s(atMenu());
+  Session s(menuStart());
   if (!toOutputQuestion(s)) return std::nullopt;
   Run run;
   size_t before = s.output().size();

@@ -24,23 +24,13 @@
 
 namespace {
 
+using trv::e2e::kMenuTitle;
+using trv::e2e::menuComplete;
+using trv::e2e::menuStart;
 using trv::e2e::Session;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kMenuTitle = "* * * M A I N  M E N U * * *";
 constexpr int kMenuRuns = 9;
-
-Session::Options atMenu() {
-  Session::Options options;
-  options.files["FORECAST.DAT"] = "S" + std::string(127, ' ');
-  return options;
-}
-
-// The menu is complete when its last item and that item's key letter stand.
-bool menuComplete(Session& s) {
-  return s.text(8, 26, 28) == kMenuTitle && s.text(19, 30, 22) == "(E)xit - Return To DOS" &&
-         s.foreground(19, 31) == 15;
-}
 
 // User and system CPU time of a process in seconds.
 double cpuSeconds(pid_t pid) {
@@ -58,9 +48,9 @@ double cpuSeconds(pid_t pid) {
   return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-bool menuStart(std::vector<double>& times, size_t& bytes) {
+bool timeToMenu(std::vector<double>& times, size_t& bytes) {
   const Clock::time_point start = Clock::now();
-  Session s(atMenu());
+  Session s(menuStart());
   if (!s.waitUntil([&] { return menuComplete(s); })) return false;
   times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   bytes = s.output().size();
@@ -68,7 +58,7 @@ bool menuStart(std::vector<double>& times, size_t& bytes) {
 }
 
 void idleCpu() {
-  Session s(atMenu());
+  Session s(menuStart());
   if (!s.waitUntil([&] { return menuComplete(s); })) {
     std::printf("idle_cpu_percent failed (no menu)\n");
     return;
@@ -83,7 +73,7 @@ void idleCpu() {
 }
 
 void partialRedraw() {
-  Session s(atMenu());
+  Session s(menuStart());
   if (!s.waitUntil([&] { return menuComplete(s); })) {
     std::printf("partial_a_bytes failed (no menu)\n");
     return;
@@ -107,7 +97,7 @@ int main() {
   std::vector<double> times;
   size_t bytes = 0;
   for (int run = 0; run < kMenuRuns; ++run) {
-    if (!menuStart(times, bytes)) {
+    if (!timeToMenu(times, bytes)) {
       std::printf("menu_ms failed (no menu)\n");
       return 1;
     }

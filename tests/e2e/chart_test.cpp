@@ -12,11 +12,8 @@
 namespace trv::e2e {
 namespace {
 
-constexpr const char* kMenuTitle = "* * * M A I N  M E N U * * *";
-
 Session::Options atMenu() {
-  Session::Options options;
-  options.files["FORECAST.DAT"] = "S" + std::string(127, ' ');
+  Session::Options options = menuStart();
   options.files["TYPESTYL.DAT"] = "5" + std::string(127, ' ');
   options.files["PRNTPORT.DAT"] = "1" + std::string(127, ' ');
   return options;

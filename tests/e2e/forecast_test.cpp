@@ -12,17 +12,10 @@
 namespace trv::e2e {
 namespace {
 
-constexpr const char* kMenuTitle = "* * * M A I N  M E N U * * *";
 // Born 4 July 1776, the forecast for 9 June 1995: P 39, E 31, I 61, code LLH.
 constexpr const char* kFirstLine =
     "          USE THIS TIME TO STUDY, PLAN AND MEDITATE.  MENTAL POWERS";
 constexpr int kTextLines = 9;
-
-Session::Options atMenu() {
-  Session::Options options;
-  options.files["FORECAST.DAT"] = "S" + std::string(127, ' ');
-  return options;
-}
 
 std::string trimmed(std::string line) {
   line.erase(line.find_last_not_of(' ') + 1);
@@ -73,7 +66,7 @@ void finishForecast(Session& s, std::vector<std::string>* shownLines = nullptr) 
 }
 
 TEST(Forecast, ToTheScreenAndBackToTheMenu) {
-  Session s(atMenu());
+  Session s(menuStart());
   ASSERT_TRUE(requestForecast(s)) << s.dump();
   s.settle();
   EXPECT_EQ(s.text(11, 15, 1), "\xD5");
@@ -88,7 +81,7 @@ TEST(Forecast, ToTheScreenAndBackToTheMenu) {
 }
 
 TEST(Forecast, ToThePrinterAsOnePage) {
-  Session s(atMenu());
+  Session s(menuStart());
   ASSERT_TRUE(requestForecast(s)) << s.dump();
   s.send("p");
   ASSERT_TRUE(s.waitForText(13, 27, "Make sure printer is ready")) << s.dump();

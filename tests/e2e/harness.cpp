@@ -426,4 +426,15 @@ DetachedRun runDetached(const std::string& program, std::chrono::milliseconds ti
   return run;
 }
 
+Session::Options menuStart() {
+  Session::Options options;
+  options.files["FORECAST.DAT"] = "S" + std::string(127, ' ');
+  return options;
+}
+
+bool menuComplete(Session& s) {
+  return s.text(8, 26, 28) == kMenuTitle && s.text(19, 30, 22) == "(E)xit - Return To DOS" &&
+         s.foreground(19, 31) == 15;
+}
+
 }  // namespace trv::e2e

@@ -119,4 +119,12 @@ struct DetachedRun {
 };
 DetachedRun runDetached(const std::string& program, std::chrono::milliseconds timeout = kPatience);
 
+inline constexpr const char* kMenuTitle = "* * * M A I N  M E N U * * *";
+// trvl with FORECAST.DAT's return flag "S": it comes up at its main menu
+// without the logo.
+Session::Options menuStart();
+// The whole main menu stands: its title, its last item and that item's key
+// letter.
+bool menuComplete(Session& session);
+
 }  // namespace trv::e2e

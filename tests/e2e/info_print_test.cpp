@@ -13,8 +13,7 @@ namespace {
 constexpr const char* kTitle = "                              WHAT IS A BIORHYTHM? \r\n";
 
 Session::Options atMenu(char style) {
-  Session::Options options;
-  options.files["FORECAST.DAT"] = "S" + std::string(127, ' ');
+  Session::Options options = menuStart();
   options.files["TYPESTYL.DAT"] = std::string(1, style) + std::string(127, ' ');
   options.files["PRNTPORT.DAT"] = "1" + std::string(127, ' ');
   return options;

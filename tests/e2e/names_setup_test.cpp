@@ -9,15 +9,6 @@
 namespace trv::e2e {
 namespace {
 
-constexpr const char* kMenuTitle = "* * * M A I N  M E N U * * *";
-
-// trvl at its main menu, started with the return flag "S" (no logo).
-Session::Options atMenu() {
-  Session::Options options;
-  options.files["FORECAST.DAT"] = "S" + std::string(127, ' ');
-  return options;
-}
-
 std::string namesRecord(const std::string& name, const std::string& birthdate) {
   std::string r = name;
   r.resize(23, ' ');
@@ -27,7 +18,7 @@ std::string namesRecord(const std::string& name, const std::string& birthdate) {
 }
 
 TEST(NamesMaintenance, AnAddedEntryIsListedAndStored) {
-  Session::Options options = atMenu();
+  Session::Options options = menuStart();
   options.files["NAMES.DAT"] = namesRecord("JOHN SMITH", "06091995");
   Session s(options);
   ASSERT_TRUE(s.waitForText(8, 26, kMenuTitle)) << s.dump();
@@ -57,7 +48,7 @@ TEST(NamesMaintenance, AnAddedEntryIsListedAndStored) {
 }
 
 TEST(PrinterSetup, AChosenSettingMovesTheMark) {
-  Session s(atMenu());
+  Session s(menuStart());
   ASSERT_TRUE(s.waitForText(8, 26, kMenuTitle)) << s.dump();
   s.send("p");
   ASSERT_TRUE(s.waitForText(8, 26, " *** PRINTER SETUP MENU *** ")) << s.dump();

@@ -13,7 +13,6 @@
 namespace trv::e2e {
 namespace {
 
-constexpr const char* kMenuTitle = "* * * M A I N  M E N U * * *";
 constexpr const char* kBanner = " TRIVELO version 4.4 ";
 constexpr const char* kMaker = " Copyright (C) 2026 Trivelo Soft Works ";
 constexpr const char* kThanks = "Thank you for using TRIVELO version 4.4";

@@ -62,9 +62,25 @@ void walkChart(const ChartRequest& request, Output& output) {
   }
 }
 
-std::string birthdayText(int age) {
-  return std::string(chart_text::kBirthdayStart.text) + formatNumber(age) +
-         chart_text::kBirthdayEnd;
+struct SpecialDayLine {
+  int column;
+  std::string text;
+};
+
+// The line of a special day, on paper or on the screen.
+SpecialDayLine specialDayLine(SpecialDay day, int age, bool onPaper) {
+  switch (day) {
+    case SpecialDay::NewYear: {
+      const PlacedText& newYear = onPaper ? chart_text::kNewYearPrinted : chart_text::kNewYearShown;
+      return {newYear.column, newYear.text};
+    }
+    case SpecialDay::FridayThe13th:
+      return {chart_text::kFridayThe13th.column, chart_text::kFridayThe13th.text};
+    case SpecialDay::Birthday:
+      break;
+  }
+  return {chart_text::kBirthdayStart.column, std::string(chart_text::kBirthdayStart.text) +
+                                                 formatNumber(age) + chart_text::kBirthdayEnd};
 }
 
 // Blanks up to the column (1-based) of a line being built.
@@ -86,17 +102,8 @@ class PaperChart {
   }
 
   void specialDay(SpecialDay day, int age) {
-    switch (day) {
-      case SpecialDay::NewYear:
-        placed(chart_text::kNewYearPrinted.column, chart_text::kNewYearPrinted.text);
-        break;
-      case SpecialDay::FridayThe13th:
-        placed(chart_text::kFridayThe13th.column, chart_text::kFridayThe13th.text);
-        break;
-      case SpecialDay::Birthday:
-        placed(chart_text::kBirthdayStart.column, birthdayText(age));
-        break;
-    }
+    const SpecialDayLine line = specialDayLine(day, age, true);
+    placed(line.column, line.text);
     ++lines_;
     // The day line still follows, so a new page always gets its heading.
     pageCheck(true);
@@ -179,17 +186,8 @@ class ScreenChart {
 
   void specialDay(SpecialDay day, int age) {
     c_.setForeground(15);
-    switch (day) {
-      case SpecialDay::NewYear:
-        placed(chart_text::kNewYearShown.column, chart_text::kNewYearShown.text);
-        break;
-      case SpecialDay::FridayThe13th:
-        placed(chart_text::kFridayThe13th.column, chart_text::kFridayThe13th.text);
-        break;
-      case SpecialDay::Birthday:
-        placed(chart_text::kBirthdayStart.column, birthdayText(age));
-        break;
-    }
+    const SpecialDayLine line = specialDayLine(day, age, false);
+    placed(line.column, line.text);
     lineDone();
   }
 

@@ -6,11 +6,11 @@
 namespace trv {
 
 double cycleSwing(int64_t d, Cycle cycle) {
-  const CycleSpec& spec = kCycles[static_cast<int>(cycle)];
-  const double q = static_cast<double>(d) / spec.period;
+  const CycleSpec& cycleSpec = kCycles[static_cast<int>(cycle)];
+  const double q = static_cast<double>(d) / cycleSpec.period;
   const double f = q - std::floor(q);
   const double s = std::sin(f * static_cast<double>(kFullTurn));
-  return s * spec.amplitude;
+  return s * cycleSpec.amplitude;
 }
 
 int cycleValue(int64_t d, Cycle cycle) {

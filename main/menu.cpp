@@ -16,13 +16,19 @@ namespace {
 using menu_texts::kItems;
 using menu_texts::MenuItem;
 
-// Notes FORECAST.DAT's return flag and blanks the record's two fields.
+// Notes FORECAST.DAT's return flag and blanks the record's two fields. A
+// file that cannot be opened or written (a write-protected directory) counts
+// as an ordinary start.
 char takeReturnFlag() {
   char flag = ' ';
-  updateRecord(kForecastFile, kForecastRecordLength, [&](std::string& record) {
-    flag = record[0];
-    record.replace(0, 4, "    ");
-  });
+  try {
+    updateRecord(kForecastFile, kForecastRecordLength, [&](std::string& record) {
+      flag = record[0];
+      record.replace(0, 4, "    ");
+    });
+  } catch (const RecordFileError&) {
+    return ' ';
+  }
   return flag;
 }
 

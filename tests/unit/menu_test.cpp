@@ -2,6 +2,8 @@
 // the exit box, the logo and the screen blank.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "console/keys.h"
 #include "main/trvl.h"
 #include "platform/record_file.h"
@@ -68,6 +70,16 @@ TEST(StartUp, AnOrdinaryStartShowsTheLogoUntilAClick) {
   EXPECT_EQ(t.waits.back().text(8, 26, 28), "* * * M A I N  M E N U * * *");
   // The missing FORECAST.DAT was created with its record blank.
   EXPECT_EQ(test::readFile("FORECAST.DAT"), std::string(128, ' '));
+}
+
+TEST(StartUp, AnUnusableForecastFileCountsAsAnOrdinaryStart) {
+  TrvlRun t;
+  std::filesystem::create_directory("FORECAST.DAT");
+  t.h.backend.type("x");
+  t.run();
+  ASSERT_GE(t.waits.size(), 2u);
+  EXPECT_EQ(t.waits.front().text(6, 35, 11), "Version 4.4");
+  EXPECT_EQ(t.waits[1].text(8, 26, 28), "* * * M A I N  M E N U * * *");
 }
 
 TEST(StartUp, TheLogoInMonochrome) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/frame.h"
+#include "main/chart.h"
 #include "main/logo_art.h"
 #include "main/trvl.h"
 
@@ -57,7 +58,12 @@ MenuForm blankScreen(TrvlState& state) {
   Console& c = state.console;
   c.setColour(0, 0);
   c.clearScreen();
-  c.waitKey();
+  try {
+    c.waitKey();
+  } catch (const F10Escape&) {
+    showMainFrameOnly(c);
+    throw;
+  }
   return MenuForm::Full;
 }
 

@@ -4,6 +4,7 @@
 
 #include "console/keys.h"
 #include "core/numbers.h"
+#include "main/chart.h"
 #include "main/names_texts.h"
 #include "main/trvl.h"
 #include "platform/record_file.h"
@@ -93,10 +94,7 @@ void changeEntry(Console& console, Change change) {
   storeEntry(console, n, PersonEntry{name, birthdate});
 }
 
-}  // namespace
-
-MenuForm maintainNames(TrvlState& state) {
-  Console& console = state.console;
+MenuForm maintainNamesList(Console& console) {
   showNamesList(console, ListMode::Maintenance);
   showBottomLine(console);
   for (;;) {
@@ -119,6 +117,19 @@ MenuForm maintainNames(TrvlState& state) {
     }
     showNameEntries(console);
     showBottomLine(console);
+  }
+}
+
+}  // namespace
+
+// The names list covers the main frame, so an F10 escape brings the frame back
+// before the menu draws its partial form over it.
+MenuForm maintainNames(TrvlState& state) {
+  try {
+    return maintainNamesList(state.console);
+  } catch (const F10Escape&) {
+    showMainFrameOnly(state.console);
+    throw;
   }
 }
 

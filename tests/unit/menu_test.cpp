@@ -221,5 +221,26 @@ TEST(MainMenu, AnArmedF10EndsTheLogoAndTheExitBoxWithPartialFormB) {
   }
 }
 
+TEST(MainMenu, AnArmedF10FromAWholeScreenActivityBringsTheMainFrameBack) {
+  for (const char* key : {"s", "d", "da"}) {
+    TrvlRun t;
+    writeReturnFlag('S');
+    t.h.backend.type("b\r");
+    t.h.backend.typeExtended(keys::kScanF10);
+    t.h.backend.type(key);
+    t.h.backend.typeExtended(keys::kScanF10);
+    t.run();
+    EXPECT_TRUE(t.h.backend.scriptEmpty()) << key;
+    const Screen& menu = t.waits.back();
+    EXPECT_EQ(menu.text(8, 26, 28), "* * * M A I N  M E N U * * *") << key;
+    EXPECT_EQ(menu.text(4, 24, 21), " TRIVELO version 4.4 ") << key;
+    EXPECT_EQ(menu.at(4, 10).ch, 0xC9) << key;
+    EXPECT_EQ(menu.at(23, 71).ch, 0xBC) << key;
+    EXPECT_EQ(menu.at(12, 10).attr, 0x17) << key;
+    EXPECT_EQ(menu.text(3, 1, 80), std::string(80, ' ')) << key;
+    EXPECT_EQ(menu.text(24, 1, 80), std::string(80, ' ')) << key;
+  }
+}
+
 }  // namespace
 }  // namespace trv

@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
 
@@ -32,10 +33,13 @@ struct LocalDateTime {
   int secondsSinceMidnight = 0;
 };
 
-// What one program leaves for the next: the screen and cursor as they were.
+// What one program leaves for the next: the screen and cursor as they were,
+// and the keys typed but not yet read, as the PC's keyboard buffer keeps them
+// across a program switch.
 struct HandOff {
   Screen screen;
   CursorState cursor;
+  std::vector<InputEvent> typeAhead;
 };
 
 class Backend {

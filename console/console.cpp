@@ -315,7 +315,16 @@ CursorState Console::cursorState() const {
   return {row_, column_, foreground_, background_, cursorVisible_};
 }
 
+HandOff Console::handOff() const {
+  HandOff handOff{screen_, cursorState(), {}};
+  for (const InputEvent& event : input_) {
+    if (event.type == InputEvent::Type::Key) handOff.typeAhead.push_back(event);
+  }
+  return handOff;
+}
+
 void Console::restore(const HandOff& handOff) {
+  input_.insert(input_.begin(), handOff.typeAhead.begin(), handOff.typeAhead.end());
   screen_ = handOff.screen;
   row_ = std::clamp(handOff.cursor.row, 1, kRows);
   column_ = std::clamp(handOff.cursor.column, 1, kColumns);

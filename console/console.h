@@ -93,7 +93,7 @@ class Console {
   // Sends the screen to the terminal.
   void present();
   CursorState cursorState() const;
-  HandOff handOff() const { return {screen_, cursorState()}; }
+  HandOff handOff() const;
   // Replaces this program with the named one, the screen kept. Returns only
   // when it could not be started, with the reason.
   std::string startProgram(const std::string& name);

@@ -1,7 +1,8 @@
 // The hand-off record and its memory file. The record is fixed in size:
 // magic, the 2000 cells (character, attribute, bright background), the
-// cursor and colour, the terminal flags, the original terminal mode, and a
-// checksum over everything before it.
+// cursor and colour, the terminal flags, the original terminal mode, the
+// keys typed ahead (a count and room for kTypeAheadKeys keys, character and
+// scan code), and a checksum over everything before it.
 #include "platform/handoff.h"
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -20,12 +22,15 @@ namespace trv {
 
 namespace {
 
-constexpr std::string_view kMagic{"TRVLHND\x01", 8};
+constexpr std::string_view kMagic{"TRVLHND\x02", 8};
 constexpr size_t kCellsAt = kMagic.size();
 constexpr size_t kCursorAt = kCellsAt + 3 * kRows * kColumns;
 constexpr size_t kFlagsAt = kCursorAt + 5;
 constexpr size_t kModeAt = kFlagsAt + 1;
-constexpr size_t kChecksumAt = kModeAt + sizeof(termios);
+constexpr size_t kTypeAheadAt = kModeAt + sizeof(termios);
+// As many keys as the PC's keyboard buffer holds; later ones are dropped.
+constexpr size_t kTypeAheadKeys = 15;
+constexpr size_t kChecksumAt = kTypeAheadAt + 1 + 2 * kTypeAheadKeys;
 constexpr size_t kRecordSize = kChecksumAt + 4;
 
 constexpr uint8_t kFlagAlternateScreen = 1;
@@ -79,6 +84,12 @@ std::string encodeHandOff(const TerminalHandOff& h) {
     std::memcpy(out.data() + kModeAt, &*h.originalMode, sizeof(termios));
   }
   out[kFlagsAt] = static_cast<char>(flags);
+  const size_t keys = std::min(h.handOff.typeAhead.size(), kTypeAheadKeys);
+  out[kTypeAheadAt] = static_cast<char>(keys);
+  for (size_t i = 0; i < keys; ++i) {
+    out[kTypeAheadAt + 1 + 2 * i] = static_cast<char>(h.handOff.typeAhead[i].ch);
+    out[kTypeAheadAt + 2 + 2 * i] = static_cast<char>(h.handOff.typeAhead[i].scan);
+  }
   const uint32_t sum = checksum(std::string_view(out).substr(0, kChecksumAt));
   for (int i = 0; i < 4; ++i) out[kChecksumAt + i] = static_cast<char>((sum >> (8 * i)) & 0xFF);
   return out;
@@ -120,6 +131,13 @@ std::optional<TerminalHandOff> decodeHandOff(std::string_view bytes) {
     termios mode;
     std::memcpy(&mode, bytes.data() + kModeAt, sizeof(termios));
     h.originalMode = mode;
+  }
+  const size_t keys = byteAt(bytes, kTypeAheadAt);
+  if (keys > kTypeAheadKeys) return std::nullopt;
+  for (size_t i = 0; i < keys; ++i) {
+    const uint8_t ch = byteAt(bytes, kTypeAheadAt + 1 + 2 * i);
+    const uint8_t scan = byteAt(bytes, kTypeAheadAt + 2 + 2 * i);
+    h.handOff.typeAhead.push_back(ch != 0 ? InputEvent::key(ch) : InputEvent::extendedKey(scan));
   }
   return h;
 }

@@ -515,6 +515,21 @@ TEST(ForecastFrontEnd, Trvlmod2ThatCannotStartIsReportedAndNothingStaysPending) 
   }
 }
 
+// Keys typed faster than trvl reads them travel with the screen, as the PC's
+// keyboard buffer keeps them across the program switch.
+TEST(ForecastFrontEnd, KeysTypedAheadReachTrvlmod2) {
+  TempDir dir;
+  FrontEnd f;
+  f.h.backend.typeAhead("Sq");
+  f.run(exampleRequest());
+  ASSERT_TRUE(f.started);
+  Mod2 m;
+  m.run(f.started->handOff);
+  ASSERT_TRUE(m.started);
+  EXPECT_EQ(m.started->name, "trvl");
+  EXPECT_TRUE(m.started->handOff.typeAhead.empty());
+}
+
 TEST(Trvlmod2, RefusesWithoutAPendingRequest) {
   for (const char* file : {"", "    rest of the record"}) {
     SCOPED_TRACE(file);

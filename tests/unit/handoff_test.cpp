@@ -30,6 +30,7 @@ TerminalHandOff sample() {
   mode.c_lflag = ICANON | ECHO;
   mode.c_cc[VINTR] = 3;
   h.originalMode = mode;
+  h.handOff.typeAhead = {InputEvent::key('\r'), InputEvent::extendedKey(68), InputEvent::key(255)};
   return h;
 }
 
@@ -41,6 +42,12 @@ void expectSame(const TerminalHandOff& a, const TerminalHandOff& b) {
   ASSERT_EQ(a.originalMode.has_value(), b.originalMode.has_value());
   if (a.originalMode) {
     EXPECT_EQ(0, std::memcmp(&*a.originalMode, &*b.originalMode, sizeof(termios)));
+  }
+  ASSERT_EQ(a.handOff.typeAhead.size(), b.handOff.typeAhead.size());
+  for (size_t i = 0; i < a.handOff.typeAhead.size(); ++i) {
+    EXPECT_EQ(a.handOff.typeAhead[i].type, InputEvent::Type::Key);
+    EXPECT_EQ(a.handOff.typeAhead[i].ch, b.handOff.typeAhead[i].ch) << i;
+    EXPECT_EQ(a.handOff.typeAhead[i].scan, b.handOff.typeAhead[i].scan) << i;
   }
 }
 
@@ -54,6 +61,16 @@ TEST(HandOffRecord, ComesBackWhole) {
   const auto plainBack = decodeHandOff(encodeHandOff(plain));
   ASSERT_TRUE(plainBack);
   expectSame(plain, *plainBack);
+}
+
+TEST(HandOffRecord, KeepsTheFirstFifteenKeysTypedAhead) {
+  TerminalHandOff h;
+  for (char c = 'a'; c <= 't'; ++c) h.handOff.typeAhead.push_back(InputEvent::key(c));
+  const auto back = decodeHandOff(encodeHandOff(h));
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->handOff.typeAhead.size(), 15u);
+  EXPECT_EQ(back->handOff.typeAhead.front().ch, 'a');
+  EXPECT_EQ(back->handOff.typeAhead.back().ch, 'o');
 }
 
 TEST(HandOffRecord, RefusesDamagedOrOddRecords) {

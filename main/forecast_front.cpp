@@ -97,13 +97,27 @@ void printCentred(Console& c, int row, const std::string& line) {
   c.printAt(row, kWindowLeft + 1 + (kInside - static_cast<int>(shown.size())) / 2, shown);
 }
 
+// The reason on rows 14 and 15, broken at the last blank that lets the first
+// row hold as much as it can.
+void printReason(Console& c, const std::string& reason) {
+  constexpr size_t kRoom = kWindowRight - kWindowLeft - 3;
+  if (reason.size() <= kRoom) {
+    printCentred(c, 14, reason);
+    return;
+  }
+  const size_t blank = reason.rfind(' ', kRoom);
+  const size_t cut = blank == std::string::npos || blank == 0 ? kRoom : blank;
+  printCentred(c, 14, reason.substr(0, cut));
+  printCentred(c, 15, reason.substr(reason[cut] == ' ' ? cut + 1 : cut));
+}
+
 void reportNotStarted(Console& c, const std::string& reason) {
   c.setTextArea();
   drawWindow(c,
              WindowSpec{"", 2, kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, 15, 3, 4, 3});
   c.setColours(14, 0, 7, 0);
   printCentred(c, 13, text::kCannotStart);
-  printCentred(c, 14, reason);
+  printReason(c, reason);
   printCentred(c, 16, text::kPressAnyKey);
   c.flushKeys();
   c.waitKey();

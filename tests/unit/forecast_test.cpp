@@ -515,6 +515,18 @@ TEST(ForecastFrontEnd, Trvlmod2ThatCannotStartIsReportedAndNothingStaysPending) 
   }
 }
 
+TEST(ForecastFrontEnd, LongReasonForAFailedStartIsShownWhole) {
+  TempDir dir;
+  FrontEnd f;
+  f.h.backend.failProgramStarts("FORECAST.DAT: cannot open: Operation not permitted");
+  f.h.backend.type("S\r");
+  f.run(birthdayRequest());
+  const Screen& s = f.h.backend.shown();
+  EXPECT_NE(s.text(14).find("FORECAST.DAT: cannot open: Operation not "), std::string::npos);
+  EXPECT_NE(s.text(15).find("permitted"), std::string::npos);
+  EXPECT_EQ(s.text(15, 15, 1), "\xB3");
+}
+
 // Keys typed faster than trvl reads them travel with the screen, as the PC's
 // keyboard buffer keeps them across the program switch.
 TEST(ForecastFrontEnd, KeysTypedAheadReachTrvlmod2) {

@@ -69,5 +69,17 @@ TEST(HandOff, ComparisonAndBackKeepTheTerminalSetUpOnce) {
   EXPECT_EQ(out.substr(out.size() - 8), "\x1b[?1049l");
 }
 
+TEST(HandOff, KeysTypedWithTheMenuKeyReachTheStartedProgram) {
+  Session::Options options;
+  options.files["FORECAST.DAT"] = "S" + std::string(127, ' ');
+  Session s(options);
+  ASSERT_TRUE(s.waitForText(8, 26, "* * * M A I N  M E N U * * *")) << s.dump();
+  s.settle();
+  // C and Enter in one read: Enter takes today's date in trvlmod3.
+  s.send("C\r");
+  ASSERT_TRUE(s.waitUntil([&] { return anyRowHas(s, "Who is first person for comparison?"); }))
+      << s.dump();
+}
+
 }  // namespace
 }  // namespace trv::e2e

@@ -11,6 +11,12 @@ void drawMainFrame(Console& console) {
   console.printAt(23, 21, kMakerLine);
 }
 
+void showMainFrameOnly(Console& console) {
+  console.setColour(0, 0);
+  console.clearScreen();
+  drawMainFrame(console);
+}
+
 void clearFrameInside(Console& console, int firstRow) {
   console.setBackground(console.pick(1, 0));
   for (int row = firstRow; row <= 22; ++row) console.blanksAt(row, 11, 60);

@@ -13,6 +13,10 @@ inline constexpr const char* kMakerLine = " Copyright (C) 2026 Trivelo Soft Work
 
 // The box in 7 on 1 (7 on 0), the banner and maker line in 15 on 1 (15 on 0).
 void drawMainFrame(Console& console);
+// A clear screen with the main frame alone: what partial form B of the main
+// menu is drawn over when F10 leaves a screen of its own (the logo, the
+// chart on the screen, the names list).
+void showMainFrameOnly(Console& console);
 // 60 blanks from column 11 on every row from firstRow to 22, in the work-area
 // background (1, or 0 on monochrome); the foreground stays.
 void clearFrameInside(Console& console, int firstRow);

@@ -253,12 +253,6 @@ class ScreenChart {
 
 }  // namespace
 
-void showMainFrameOnly(Console& console) {
-  console.setColour(0, 0);
-  console.clearScreen();
-  drawMainFrame(console);
-}
-
 std::string chartDatePart(const WalkDate& date) {
   const CalendarTables& tables = calendarTables();
   std::string text = tables.weekdayShort[date.weekday + 1] + "  " + tables.monthShort[date.month];

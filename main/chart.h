@@ -20,11 +20,6 @@ void printChartBody(TrvlState& state, const ChartRequest& request);
 // The cover sheet up to its form feed; it leaves the page counter at 0.
 void printCoverSheet(TrvlState& state, const ChartRequest& request);
 
-// A clear screen with the main frame alone: what partial form B of the main
-// menu is drawn over when F10 leaves a screen of its own (the chart on the
-// screen, the names list).
-void showMainFrameOnly(Console& console);
-
 // The whole print job: the cover sheet when one was asked for, then the
 // chart. A restart after a printer failure runs it again from the start.
 void printChartJob(TrvlState& state, const ChartRequest& request);

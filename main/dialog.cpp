@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/date_field.h"
+#include "console/frame.h"
 #include "console/keys.h"
 #include "core/calendar.h"
 #include "core/cycles.h"

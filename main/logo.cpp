@@ -3,7 +3,6 @@
 #include <string>
 
 #include "console/frame.h"
-#include "main/chart.h"
 #include "main/logo_art.h"
 #include "main/trvl.h"
 
@@ -45,12 +44,17 @@ MenuForm showLogo(TrvlState& state) {
   c.printAt(20, 21, kMakerLine);
   c.setColour(31, 0);
   c.printAt(8, 62, kLogoMark);
-  for (;;) {
-    pickLogoColour(c);
-    for (int line = 1; line <= 6; ++line) c.printAt(7 + line, 1, logoLine(line));
-    pickLogoColour(c);
-    for (int line = 7; line <= 11; ++line) c.printAt(7 + line, 1, logoLine(line));
-    if (c.waitKeyOrClick(3) != 0) return MenuForm::Full;
+  try {
+    for (;;) {
+      pickLogoColour(c);
+      for (int line = 1; line <= 6; ++line) c.printAt(7 + line, 1, logoLine(line));
+      pickLogoColour(c);
+      for (int line = 7; line <= 11; ++line) c.printAt(7 + line, 1, logoLine(line));
+      if (c.waitKeyOrClick(3) != 0) return MenuForm::Full;
+    }
+  } catch (const F10Escape&) {
+    showMainFrameOnly(c);
+    throw;
   }
 }
 

@@ -2,9 +2,9 @@
 // keys, and adding, editing and deleting entries of NAMES.DAT.
 #include <string>
 
+#include "console/frame.h"
 #include "console/keys.h"
 #include "core/numbers.h"
-#include "main/chart.h"
 #include "main/names_texts.h"
 #include "main/trvl.h"
 #include "platform/record_file.h"

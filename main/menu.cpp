@@ -94,7 +94,12 @@ void exitBox(Console& c) {
   }
   c.drawDoubleBox(11, 5, 3, 70);
   c.printAt(13, 15, menu_texts::kThankYou);
-  c.waitKeyOrClick(45);
+  try {
+    c.waitKeyOrClick(45);
+  } catch (const F10Escape&) {
+    showMainFrameOnly(c);
+    throw;
+  }
   c.setColour(7, 0);
   c.clearScreen();
   c.present();

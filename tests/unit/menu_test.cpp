@@ -196,33 +196,10 @@ TEST(Exit, TheBoxWaitsAbout45Ticks) {
   EXPECT_LT(t.h.backend.clockMicros(), 2600000);
 }
 
-TEST(MainMenu, AnArmedF10EndsTheLogoAndTheExitBoxWithPartialFormB) {
-  struct Case {
-    const char* key;
-    int row, column;  // a cell of the activity that partial form B leaves
-    uint8_t ch;
-  };
-  const Case cases[] = {{"l", 20, 1, 0xDB}, {"e", 11, 5, 0xC9}};
-  for (const Case& c : cases) {
-    TrvlRun t;
-    writeReturnFlag('S');
-    // The request dialog arms F10 at its name question.
-    t.h.backend.type("b\r");
-    t.h.backend.typeExtended(keys::kScanF10);
-    t.h.backend.type(c.key);
-    t.h.backend.typeExtended(keys::kScanF10);
-    t.run();
-    EXPECT_FALSE(t.exited) << c.key;
-    EXPECT_TRUE(t.h.backend.scriptEmpty()) << c.key;
-    const Screen& menu = t.waits.back();
-    EXPECT_EQ(menu.text(8, 26, 28), "* * * M A I N  M E N U * * *") << c.key;
-    EXPECT_EQ(menu.text(5, 11, 60), std::string(60, ' ')) << c.key;
-    EXPECT_EQ(menu.at(c.row, c.column).ch, c.ch) << c.key;
-  }
-}
-
 TEST(MainMenu, AnArmedF10FromAWholeScreenActivityBringsTheMainFrameBack) {
-  for (const char* key : {"s", "d", "da"}) {
+  // The request dialog arms F10 at its name question; F10 then ends the
+  // logo and the exit box too, and the program goes on.
+  for (const char* key : {"s", "d", "da", "l", "e"}) {
     TrvlRun t;
     writeReturnFlag('S');
     t.h.backend.type("b\r");
@@ -230,6 +207,7 @@ TEST(MainMenu, AnArmedF10FromAWholeScreenActivityBringsTheMainFrameBack) {
     t.h.backend.type(key);
     t.h.backend.typeExtended(keys::kScanF10);
     t.run();
+    EXPECT_FALSE(t.exited) << key;
     EXPECT_TRUE(t.h.backend.scriptEmpty()) << key;
     const Screen& menu = t.waits.back();
     EXPECT_EQ(menu.text(8, 26, 28), "* * * M A I N  M E N U * * *") << key;

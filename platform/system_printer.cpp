@@ -145,8 +145,9 @@ bool readWhole(const std::string& path, std::string& out) {
 }
 
 // Writes the file under a name that no file has yet: the name itself, then
-// with _02, _03 ... before the extension.
-void createNewFile(const std::string& stem, const std::string& extension, std::string_view bytes) {
+// with _02, _03 ... before the extension. Returns the name.
+std::string createNewFile(const std::string& stem, const std::string& extension,
+                          std::string_view bytes) {
   for (int n = 1; n <= kMaxFileSuffix; ++n) {
     std::string path = stem;
     if (n > 1) path += (n < 10 ? "_0" : "_") + std::to_string(n);
@@ -166,7 +167,7 @@ void createNewFile(const std::string& stem, const std::string& extension, std::s
       ::unlink(path.c_str());
       throw PrinterFailure(reason);
     }
-    return;
+    return path;
   }
   throw PrinterFailure(stem + extension + ": every name up to _" + std::to_string(kMaxFileSuffix) +
                        " is taken");
@@ -236,24 +237,28 @@ void SystemPrinter::deliver(const std::string& job) {
   }
 }
 
+// LPT1.PRN is opened first, so that a file that cannot take the job fails it
+// before its PDF exists; a failed job leaves no PDF behind.
 void SystemPrinter::writeFiles(const std::string& job) {
-  const std::vector<PrintedPage> pages = printEpson(job, options_.paper);
-  if (!pages.empty()) {
-    const std::time_t now = options_.clock();
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "LPT1-%Y%m%d-%H%M%S", &local);
-    createNewFile(options_.outputDirectory + "/" + stamp, ".PDF",
-                  pdfOf(pages, options_.paper, options_.fonts));
-  }
   const std::string raw = options_.outputDirectory + "/LPT1.PRN";
   const int fd = ::open(raw.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) throw PrinterFailure(errnoText(raw));
+  std::string pdf;
   try {
+    const std::vector<PrintedPage> pages = printEpson(job, options_.paper);
+    if (!pages.empty()) {
+      const std::time_t now = options_.clock();
+      std::tm local{};
+      localtime_r(&now, &local);
+      char stamp[32];
+      std::strftime(stamp, sizeof stamp, "LPT1-%Y%m%d-%H%M%S", &local);
+      pdf = createNewFile(options_.outputDirectory + "/" + stamp, ".PDF",
+                          pdfOf(pages, options_.paper, options_.fonts));
+    }
     writeAll(fd, job, raw);
   } catch (const PrinterFailure&) {
     ::close(fd);
+    if (!pdf.empty()) ::unlink(pdf.c_str());
     throw;
   }
   ::close(fd);

@@ -192,6 +192,8 @@ TEST_F(NoQueueTest, FilesThatCannotBeWrittenAreFailures) {
   SystemPrinter second(optionsForTest());
   second.write("AGAIN\r\n\f");
   EXPECT_THROW(second.endJob(), PrinterFailure);
+  // A failed job leaves no PDF behind, so a retry does not make a second one.
+  EXPECT_TRUE(filesIn(dir.path(), ".PDF").empty());
 }
 
 TEST_F(NoQueueTest, AConfiguredQueueWithoutItsServerIsAFailure) {

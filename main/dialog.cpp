@@ -240,6 +240,11 @@ MenuForm runRequestDialog(TrvlState& state) {
       if (birth.aborted) return MenuForm::PartialA;
     }
     if (validateDate(c, birth.month, birth.day, birth.year)) break;
+    // A picked person's refused birthdate is typed instead, under its question.
+    if (haveBirthdate) {
+      useQuestionColour(c);
+      drawBirthdateQuestion(c);
+    }
     haveBirthdate = false;
   }
   const WalkDate& first = request.firstDate;

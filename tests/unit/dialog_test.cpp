@@ -342,6 +342,13 @@ TEST(RequestDialog, XOpensTheNamesDatabaseAndTheDialogResumes) {
     for (const Screen& s : t.waits) listed |= s.text(3, 26, 28) == "NAME DATABASE SELECT PROGRAM";
     EXPECT_TRUE(listed);
     EXPECT_EQ(t.waits.back().text(8, 26, 28), "* * * M A I N  M E N U * * *");
+    // A refused picked date is typed under its own question.
+    bool askedWithQuestion = false;
+    for (const Screen& s : t.waits) {
+      askedWithQuestion |= s.text(14, 29, 7) == "to use?" &&
+                           s.text(12, 21, 38) == "        What is the birthdate         ";
+    }
+    EXPECT_EQ(askedWithQuestion, c.pickKeys[0] == '2') << c.pickKeys;
   }
 }
 

@@ -98,6 +98,26 @@ void removeSignalHandlers() {
   gSignalFd = -1;
 }
 
+// The message broken at blanks into lines no wider than the terminal, so
+// that no word is split at its edge.
+std::string fitToWidth(std::string_view message, size_t width) {
+  std::string out;
+  std::string line;
+  size_t at = 0;
+  while (at < message.size()) {
+    const size_t blank = std::min(message.find(' ', at), message.size());
+    const std::string_view word = message.substr(at, blank - at);
+    at = blank + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out += line + "\r\n";
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  return out + line;
+}
+
 void drainResizePipe() {
   char buffer[64];
   while (gResizePipe[0] >= 0 && read(gResizePipe[0], buffer, sizeof buffer) > 0) {
@@ -275,7 +295,8 @@ void TerminalBackend::followSize(bool redraw) {
       tooSmall_ = true;
     }
     fullPending_ = true;
-    send(std::string(kResetColours) + kHideCursor + kClear + texts::kTerminalTooSmall);
+    send(std::string(kResetColours) + kHideCursor + kClear +
+         fitToWidth(texts::kTerminalTooSmall, size.ws_col));
     return;
   }
   if (tooSmall_) {

@@ -232,6 +232,33 @@ TEST_F(TerminalBackendTest, TooSmallShowsTheMessageAndEnlargingRedrawsTheLatestS
   backend.finish(false);
 }
 
+TEST_F(TerminalBackendTest, TooSmallMessageBreaksBetweenWordsToFitTheWidth) {
+  const std::string message =
+      "TRIVELO needs a terminal of at least 80 columns and 25 rows - please enlarge this window";
+  TerminalBackend backend(slave_, facts_, std::nullopt);
+  backend.start();
+  for (int width : {70, 40, 12}) {
+    SCOPED_TRACE(width);
+    resize(25, width);
+    backend.present(screenWith("DURING"), CursorState{});
+    const std::string small = sent();
+    const size_t start = small.find("TRIVELO");
+    ASSERT_NE(start, std::string::npos);
+    std::string words;
+    size_t at = start;
+    for (;;) {
+      const size_t end = std::min(small.find("\r\n", at), small.size());
+      const std::string line = small.substr(at, end - at);
+      EXPECT_LE(line.size(), static_cast<size_t>(width)) << line;
+      words += (words.empty() ? "" : " ") + line;
+      if (end == small.size()) break;
+      at = end + 2;
+    }
+    EXPECT_EQ(words, message);
+  }
+  backend.finish(false);
+}
+
 int openDescriptors() {
   int count = 0;
   DIR* dir = opendir("/proc/self/fd");

@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "console/frame.h"
 #include "console/hand_off_files.h"
 #include "console/keys.h"
 #include "console/print_job.h"
@@ -111,6 +112,14 @@ void printReason(Console& c, const std::string& reason) {
   printCentred(c, 15, reason.substr(reason[cut] == ' ' ? cut + 1 : cut));
 }
 
+// F10 over the output screen, which has no main frame: the frame comes back
+// before the menu is drawn into it.
+[[noreturn]] void abandonOnF10(Console& c) {
+  c.setTextArea();
+  showMainFrameOnly(c);
+  throw F10Escape{};
+}
+
 void reportNotStarted(Console& c, const std::string& reason) {
   c.setTextArea();
   drawWindow(c,
@@ -119,8 +128,12 @@ void reportNotStarted(Console& c, const std::string& reason) {
   printCentred(c, 13, text::kCannotStart);
   printReason(c, reason);
   printCentred(c, 16, text::kPressAnyKey);
-  c.flushKeys();
-  c.waitKey();
+  try {
+    c.flushKeys();
+    c.waitKey();
+  } catch (const F10Escape&) {
+    abandonOnF10(c);
+  }
 }
 
 // The output screen with its header, the request written (noted in
@@ -164,8 +177,7 @@ MenuForm runForecastFrontEnd(TrvlState& state, const ChartRequest& request) {
     try {
       reason = showAndHandOff(state, request, choice, written);
     } catch (const F10Escape&) {
-      c.setTextArea();
-      throw;
+      abandonOnF10(c);
     } catch (const std::exception& failure) {
       reason = failure.what();
     }
@@ -175,8 +187,7 @@ MenuForm runForecastFrontEnd(TrvlState& state, const ChartRequest& request) {
       reason = showAndHandOff(state, request, choice, written);
     } catch (const F10Escape&) {
       state.printer.abandonJob();
-      c.setTextArea();
-      throw;
+      abandonOnF10(c);
     } catch (const std::exception&) {
       // A failure after the printer choice abandons the forecast quietly.
       state.printer.abandonJob();

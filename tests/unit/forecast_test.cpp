@@ -515,6 +515,22 @@ TEST(ForecastFrontEnd, Trvlmod2ThatCannotStartIsReportedAndNothingStaysPending) 
   }
 }
 
+TEST(ForecastFrontEnd, F10OverTheOutputScreenBringsTheMainFrameBack) {
+  TempDir dir;
+  FrontEnd f;
+  f.h.console.armF10();
+  f.h.backend.failProgramStarts("No such file or directory");
+  f.h.backend.type("S");
+  f.h.backend.typeExtended(68);
+  EXPECT_THROW(f.run(birthdayRequest()), F10Escape);
+  const Screen& s = f.h.console.screen();
+  EXPECT_EQ(s.text(2), std::string(80, ' ')) << "the header is gone";
+  EXPECT_EQ(s.text(4, 24, 21), " TRIVELO version 4.4 ");
+  f.h.console.setColour(0, 4);
+  f.h.console.clearScreen();
+  EXPECT_EQ(f.h.console.screen().at(25, 1).attr, attributeFor(0, 4)) << "whole screen again";
+}
+
 TEST(ForecastFrontEnd, LongReasonForAFailedStartIsShownWhole) {
   TempDir dir;
   FrontEnd f;

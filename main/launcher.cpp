@@ -4,6 +4,7 @@
 // that failed shows its reason until a key.
 #include <string>
 
+#include "console/frame.h"
 #include "console/hand_off_files.h"
 #include "console/window.h"
 #include "main/launcher_texts.h"
@@ -26,7 +27,13 @@ void showLaunchFailure(Console& c, const std::string& reason) {
   c.setColours(14, 0, 7, 0);
   c.printAt(12, 12, std::string_view(reason).substr(0, 58));
   c.printAt(14, 12, launcher_texts::kBackToMenu);
-  c.waitKey();
+  try {
+    c.waitKey();
+  } catch (const F10Escape&) {
+    // The window covers the frame's sides, so the frame is drawn anew.
+    showMainFrameOnly(c);
+    throw;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "console/frame.h"
 #include "console/keys.h"
 #include "main/trvl.h"
 #include "tests/unit/test_support.h"
@@ -438,6 +439,19 @@ TEST_F(LauncherTest, WhenTrvlmod3CannotBeStartedTheTokenIsBlankedAgain) {
   EXPECT_EQ(readFile("COMPAT.DAT"), " ");
   EXPECT_EQ(row(12, 12, 48), "cannot start trvlmod3: No such file or directory");
   EXPECT_TRUE(backend.scriptEmpty());
+}
+
+TEST_F(LauncherTest, F10AtAFailedStartBringsTheWholeFrameBack) {
+  drawMainFrame(console);
+  console.armF10();
+  backend.failProgramStarts("cannot start trvlmod3: No such file or directory");
+  keys(std::string(1, kF10));
+  EXPECT_THROW(launchComparison(state), F10Escape);
+  for (int r = 5; r <= 22; ++r) {
+    EXPECT_EQ(row(r, 10, 1), "\xBA") << r;
+    EXPECT_EQ(row(r, 71, 1), "\xBA") << r;
+  }
+  EXPECT_EQ(readFile("COMPAT.DAT"), " ");
 }
 
 }  // namespace

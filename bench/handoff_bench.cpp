@@ -33,9 +33,9 @@
 
 namespace {
 
-using trv::e2e::kMenuTitle;
 using trv::e2e::menuComplete;
 using trv::e2e::menuStart;
+using trv::e2e::requestForecast;
 using trv::e2e::Session;
 using Clock = std::chrono::steady_clock;
 
@@ -43,17 +43,9 @@ constexpr const char* kFirstLine =
     "          USE THIS TIME TO STUDY, PLAN AND MEDITATE.  MENTAL POWERS";
 constexpr int kRuns = 7;
 
-// Jane Smith, born 4 July 1776, for 9 June 1995, up to the output question.
+// The forecast request up to its output question, with the window settled.
 bool toOutputQuestion(Session& s) {
-  if (!s.waitUntil([&] { return menuComplete(s); })) return false;
-  s.send("f");
-  if (!s.waitForText(12, 21, "      What is the date to be         ")) return false;
-  s.send("06091995");
-  if (!s.waitForText(12, 21, "      Who is this forecast for?       ")) return false;
-  s.send("Jane Smith\r");
-  if (!s.waitForText(12, 21, "        What is the birthdate         ")) return false;
-  s.send("07041776");
-  if (!s.waitForText(15, 30, "(S)creen or (P)rinter?")) return false;
+  if (!requestForecast(s)) return false;
   s.settle();
   return true;
 }

@@ -22,20 +22,6 @@ std::string trimmed(std::string line) {
   return line;
 }
 
-// From the menu through the request dialog to the output question.
-bool requestForecast(Session& s) {
-  if (!s.waitForText(8, 26, kMenuTitle)) return false;
-  s.send("f");
-  if (!s.waitForText(12, 21, "      What is the date to be         ")) return false;
-  s.send("06091995");
-  if (!s.waitForText(12, 21, "      Who is this forecast for?       ")) return false;
-  s.send("Jane Smith\r");
-  if (!s.waitForText(12, 21, "        What is the birthdate         ")) return false;
-  s.send("07041776");
-  return s.waitForText(13, 32, "Print Forecast to") &&
-         s.waitForText(15, 30, "(S)creen or (P)rinter?");
-}
-
 bool headerShown(Session& s) {
   return s.waitForText(2, 26, "DAILY FORECAST FOR JANE SMITH") &&
          s.waitForText(3, 29, "BIRTHDATE: 4 JULY, 1776 ") &&

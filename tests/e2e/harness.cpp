@@ -437,4 +437,17 @@ bool menuComplete(Session& s) {
          s.foreground(19, 31) == 15;
 }
 
+bool requestForecast(Session& s) {
+  if (!s.waitUntil([&] { return menuComplete(s); })) return false;
+  s.send("f");
+  if (!s.waitForText(12, 21, "      What is the date to be         ")) return false;
+  s.send("06091995");
+  if (!s.waitForText(12, 21, "      Who is this forecast for?       ")) return false;
+  s.send("Jane Smith\r");
+  if (!s.waitForText(12, 21, "        What is the birthdate         ")) return false;
+  s.send("07041776");
+  return s.waitForText(13, 32, "Print Forecast to") &&
+         s.waitForText(15, 30, "(S)creen or (P)rinter?");
+}
+
 }  // namespace trv::e2e

@@ -126,5 +126,8 @@ Session::Options menuStart();
 // The whole main menu stands: its title, its last item and that item's key
 // letter.
 bool menuComplete(Session& session);
+// From the complete menu through the forecast request for Jane Smith, born 4
+// July 1776, for 9 June 1995 (code LLH), up to the output question.
+bool requestForecast(Session& session);
 
 }  // namespace trv::e2e

@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <string>
 
-#include "console/keys.h"
 #include "main/chart.h"
+#include "pc/keys.h"
 #include "platform/headless.h"
 
 namespace {

@@ -24,12 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "console/window.h"
 #include "forecast/trvlmod2.h"
 #include "main/trvl.h"
 #include "platform/ansi_renderer.h"
 #include "platform/headless.h"
 #include "tests/e2e/harness.h"
+#include "widgets/window.h"
 
 namespace {
 

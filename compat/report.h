@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <string>
 
-#include "compat/comparison.h"
-#include "console/console.h"
-#include "console/printer.h"
+#include "compose/comparison.h"
 #include "core/calendar.h"
+#include "pc/console.h"
+#include "pc/printer.h"
 
 namespace trv {
 

@@ -4,21 +4,21 @@
 // current stage, the report, and the way back to trvl.
 #include "compat/trvlmod3.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "compat/compat_texts.h"
 #include "compat/report.h"
-#include "console/date_field.h"
-#include "console/frame.h"
-#include "console/hand_off_files.h"
-#include "console/keys.h"
-#include "console/print_job.h"
-#include "console/window.h"
 #include "core/numbers.h"
-#include "main/names.h"
-#include "platform/record_file.h"
+#include "pc/keys.h"
+#include "people/names_list.h"
+#include "records/hand_off_files.h"
+#include "records/record_file.h"
+#include "widgets/date_field.h"
+#include "widgets/frame.h"
+#include "widgets/print_job.h"
+#include "widgets/refusal.h"
+#include "widgets/window.h"
 
 namespace trv {
 
@@ -64,13 +64,7 @@ ComparedPerson& stagePerson(ComparisonDialog& d) {
 bool checkStartToken(Console& c) {
   std::string failure;
   try {
-    if (std::filesystem::exists(kCompatFile)) {
-      RecordFile file(kCompatFile, kCompatRecordLength);
-      if (file.read(1)[0] != ' ') {
-        file.write(1, " ");
-        return true;
-      }
-    }
+    if (takeStartToken()) return true;
   } catch (const RecordFileError& e) {
     failure = e.what();
   }
@@ -104,8 +98,7 @@ void returnToMain(ComparisonDialog& d, bool clear) {
         for (int row = 11; row <= 21; ++row) c.blanksAt(row, 12, 57);
       }
       try {
-        updateRecord(kForecastFile, kForecastRecordLength,
-                     [](std::string& record) { record[0] = 'S'; });
+        setReturnFlag('S');
       } catch (const RecordFileError&) {
         // Without the flag trvl shows its logo first; nothing else is lost.
       }

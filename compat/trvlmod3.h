@@ -1,8 +1,9 @@
-// trvlmod3: the comparison program.
+// compat/: trvlmod3, the comparison program that trvl starts: its dialog for a
+// date and two people, the report on the screen or paper, the way back.
 #pragma once
 
-#include "console/console.h"
-#include "console/printer.h"
+#include "pc/console.h"
+#include "pc/printer.h"
 
 namespace trv {
 

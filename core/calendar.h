@@ -1,3 +1,7 @@
+// core/: the arithmetic every program shares, pure and without I/O: the
+// calendar (this file), the cycles (cycles.h), the number conventions
+// (numbers.h) and code page 437 (cp437.h).
+//
 // Calendar tables and day arithmetic: month and weekday names, the accepted
 // date range (1701-4000), day numbers counted from 2 January 1600, weekdays,
 // stepping through days, the end of a span of days and years from days.

@@ -5,12 +5,14 @@
 #include "forecast/trvlmod2.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
-#include "console/hand_off_files.h"
-#include "console/window.h"
-#include "forecast/forecast_texts.h"
-#include "platform/record_file.h"
+#include "compose/forecast_texts.h"
+#include "records/hand_off_files.h"
+#include "records/record_file.h"
+#include "widgets/refusal.h"
+#include "widgets/window.h"
 
 namespace trv {
 
@@ -50,17 +52,16 @@ void runTrvlmod2(Console& console, PrinterStream& printer) {
   console.detectAdapter();
   console.setColours(14, 1, 7, 0);
 
-  std::string record;
+  std::optional<ForecastRequest> request;
   try {
-    RecordFile file(kForecastFile, kForecastRecordLength);
-    record = file.read(1);
+    request = readForecastRequest();
   } catch (const RecordFileError& error) {
     noteOnLastRow(console, std::string(kCannotReadRequest) + error.what());
   }
 
-  if (!record.empty()) {
-    const char flag = record[0];
-    const std::string code = record.substr(1, 3);
+  if (request) {
+    const char flag = request->output;
+    const std::string& code = request->dayCode;
     if (code == "   ") {
       refuse(console);
       return;

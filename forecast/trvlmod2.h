@@ -1,8 +1,9 @@
-// trvlmod2: the forecast text program.
+// forecast/: trvlmod2, the forecast text program that trvl starts: it shows
+// and prints the advice of the day code handed over, then starts trvl again.
 #pragma once
 
-#include "console/console.h"
-#include "console/printer.h"
+#include "pc/console.h"
+#include "pc/printer.h"
 
 namespace trv {
 

@@ -8,12 +8,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/frame.h"
-#include "console/print_job.h"
 #include "core/calendar.h"
 #include "core/cycles.h"
 #include "core/numbers.h"
 #include "main/chart_texts.h"
+#include "records/printer_settings.h"
+#include "widgets/frame.h"
+#include "widgets/print_job.h"
 
 namespace trv {
 
@@ -142,7 +143,7 @@ class PaperChart {
   }
 
   void heading() {
-    applyPrinterSettings(printer_, state_.singleSheet);
+    state_.singleSheet = applyPrinterSettings(printer_, readPrinterSettings());
     if (!state_.singleSheet) {
       for (int k = 0; k < 3; ++k) printer_.line();
     }

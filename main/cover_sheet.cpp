@@ -1,19 +1,18 @@
 // The printed cover sheet: the person's name, who prepared the chart (the
 // preparer's message from DEALERID.DAT, or the product banner), the birth
 // facts, the span of the chart and the legend of its symbols.
-#include "main/cover_sheet.h"
-
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "console/print_job.h"
+#include "compose/cover_texts.h"
 #include "core/calendar.h"
 #include "core/numbers.h"
 #include "main/chart.h"
-#include "platform/record_file.h"
+#include "records/preparer_file.h"
+#include "records/printer_settings.h"
+#include "widgets/print_job.h"
 
 namespace trv {
 
@@ -42,39 +41,6 @@ int centredColumn(size_t length) {
   return static_cast<int>(roundHalfEven(40.0 - static_cast<double>(length) / 2.0));
 }
 
-// Record 1 of DEALERID.DAT, blanks where the file ends. The file is only
-// read, so a write-protected one still gives its message; a missing one is
-// created empty.
-std::string preparerRecord() {
-  try {
-    return RecordFile(kPreparerFile, kPreparerRecordLength).read(1);
-  } catch (const RecordFileError&) {
-  }
-  std::string record(kPreparerRecordLength, ' ');
-  std::ifstream(kPreparerFile, std::ios::binary).read(record.data(), kPreparerRecordLength);
-  return record;
-}
-
-// The preparer's message lines, each cut at its first pair of blanks, or
-// nothing when DEALERID.DAT holds no message. Control characters read as
-// blanks, so a line ended by a line feed is cut there.
-std::optional<std::vector<std::string>> preparerMessage() {
-  const std::string record = preparerRecord();
-  if (record[0] != kPreparerPresent) return std::nullopt;
-  std::vector<std::string> lines;
-  for (int n = 0; n < kPreparerLines; ++n) {
-    std::string text =
-        record.substr(1 + static_cast<size_t>(n * kPreparerLineWidth), kPreparerLineWidth);
-    for (char& c : text) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte < 32 || byte == 127) c = ' ';
-    }
-    if (n == kPreparerLines - 1 && text.find_first_not_of(' ') == std::string::npos) break;
-    lines.push_back(toUpper(text.substr(0, text.find("  "))));
-  }
-  return lines;
-}
-
 std::string dateWords(int day, int month, int year) {
   return formatNumber(day) + calendarTables().monthName[month] + "," + formatNumber(year);
 }
@@ -86,7 +52,7 @@ void printCoverSheet(TrvlState& state, const ChartRequest& request) {
   const CoverTexts& t = coverTexts();
   const std::string name = toUpper(request.name);
 
-  applyPrinterSettings(p, state.singleSheet);
+  state.singleSheet = applyPrinterSettings(p, readPrinterSettings());
   if (state.singleSheet) {
     printAt(p, centredColumn(name.size()), name);
   } else {
@@ -97,8 +63,11 @@ void printCoverSheet(TrvlState& state, const ChartRequest& request) {
   p.line();
   printAt(p, t.preparedFor.column, t.preparedFor.text);
   p.line();
-  if (auto message = preparerMessage()) {
-    for (const std::string& text : *message) printAt(p, centredColumn(text.size()), text);
+  if (auto message = readPreparerMessage()) {
+    for (const std::string& line : *message) {
+      const std::string text = toUpper(line);
+      printAt(p, centredColumn(text.size()), text);
+    }
   } else {
     printLines(p, t.banner);
   }

@@ -8,14 +8,14 @@
 #include <optional>
 #include <string>
 
-#include "console/date_field.h"
-#include "console/frame.h"
-#include "console/keys.h"
 #include "core/calendar.h"
 #include "core/cycles.h"
 #include "core/numbers.h"
 #include "main/chart.h"
 #include "main/chart_texts.h"
+#include "pc/keys.h"
+#include "widgets/date_field.h"
+#include "widgets/frame.h"
 
 namespace trv {
 

@@ -5,16 +5,15 @@
 #include <exception>
 #include <string>
 
-#include "console/frame.h"
-#include "console/hand_off_files.h"
-#include "console/keys.h"
-#include "console/print_job.h"
-#include "console/window.h"
+#include "compose/day_code.h"
 #include "core/numbers.h"
 #include "main/chart_request.h"
-#include "main/day_code.h"
 #include "main/forecast_front_texts.h"
-#include "platform/record_file.h"
+#include "pc/keys.h"
+#include "records/hand_off_files.h"
+#include "widgets/frame.h"
+#include "widgets/print_job.h"
+#include "widgets/window.h"
 
 namespace trv {
 
@@ -76,22 +75,6 @@ void drawHeader(Console& c, PrinterStream* paper, const ChartRequest& request) {
   c.printLine();
 }
 
-void writeRequest(char flag, const std::string& code) {
-  updateRecord(kForecastFile, kForecastRecordLength, [&](std::string& record) {
-    record[0] = flag;
-    record.replace(1, 3, code.substr(0, 3));
-  });
-}
-
-// Nothing stays pending when trvlmod2 did not start.
-void withdrawRequest() {
-  try {
-    writeRequest(' ', "   ");
-  } catch (const std::exception&) {
-    // trvl blanks the record at its next start all the same.
-  }
-}
-
 void printCentred(Console& c, int row, const std::string& line) {
   constexpr int kInside = kWindowRight - kWindowLeft - 1;
   const std::string shown = line.substr(0, kInside - 2);
@@ -148,7 +131,7 @@ std::string showAndHandOff(TrvlState& state, const ChartRequest& request, char c
   c.setColours(14, 1, 7, 0);
   c.clearScreen();
   drawHeader(c, choice == 'P' ? &state.printer : nullptr, request);
-  writeRequest(choice, dayCode(request.firstDayValues));
+  writeForecastRequest(choice, dayCode(request.firstDayValues));
   written = true;
   return c.startProgram("trvlmod2");
 }
@@ -191,12 +174,12 @@ MenuForm runForecastFrontEnd(TrvlState& state, const ChartRequest& request) {
     } catch (const std::exception&) {
       // A failure after the printer choice abandons the forecast quietly.
       state.printer.abandonJob();
-      if (written) withdrawRequest();
+      if (written) withdrawForecastRequest();
       return backToMenu(state);
     }
     state.printer.abandonJob();
   }
-  if (written) withdrawRequest();
+  if (written) withdrawForecastRequest();
   reportNotStarted(c, reason);
   return backToMenu(state);
 }

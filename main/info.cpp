@@ -2,11 +2,12 @@
 // and printer, the five pages in their box, and the printed text.
 #include <string>
 
-#include "console/frame.h"
-#include "console/keys.h"
-#include "console/print_job.h"
 #include "main/info_text.h"
 #include "main/trvl.h"
+#include "pc/keys.h"
+#include "records/printer_settings.h"
+#include "widgets/frame.h"
+#include "widgets/print_job.h"
 
 namespace trv {
 
@@ -47,7 +48,7 @@ MenuForm showPages(Console& c) {
 
 void sendPrintedText(TrvlState& state) {
   PrinterStream& printer = state.printer;
-  applyPrinterSettings(printer, state.singleSheet);
+  state.singleSheet = applyPrinterSettings(printer, readPrinterSettings());
   if (!state.singleSheet) {
     for (int i = 0; i < 3; ++i) printer.line();
   }

@@ -4,21 +4,16 @@
 // that failed shows its reason until a key.
 #include <string>
 
-#include "console/frame.h"
-#include "console/hand_off_files.h"
-#include "console/window.h"
 #include "main/launcher_texts.h"
 #include "main/trvl.h"
-#include "platform/record_file.h"
+#include "records/hand_off_files.h"
+#include "records/record_file.h"
+#include "widgets/frame.h"
+#include "widgets/window.h"
 
 namespace trv {
 
 namespace {
-
-void setStartToken(char token) {
-  updateRecord(kCompatFile, kCompatRecordLength,
-               [token](std::string& record) { record[0] = token; });
-}
 
 // The reason in the place of the "Please Wait" window, widened to hold it.
 void showLaunchFailure(Console& c, const std::string& reason) {

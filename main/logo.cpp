@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "console/frame.h"
 #include "main/logo_art.h"
 #include "main/trvl.h"
+#include "widgets/frame.h"
 
 namespace trv {
 

@@ -2,18 +2,18 @@
 // keys, and adding, editing and deleting entries of NAMES.DAT.
 #include <string>
 
-#include "console/frame.h"
-#include "console/keys.h"
 #include "core/numbers.h"
-#include "main/names_texts.h"
+#include "main/maintenance_texts.h"
 #include "main/trvl.h"
-#include "platform/record_file.h"
+#include "pc/keys.h"
+#include "records/record_file.h"
+#include "widgets/frame.h"
 
 namespace trv {
 
 namespace {
 
-namespace texts = names_texts;
+namespace texts = maintenance_texts;
 
 enum class Change { Add, Edit };
 

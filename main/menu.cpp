@@ -2,12 +2,11 @@
 // the exit box.
 #include <string>
 
-#include "console/frame.h"
-#include "console/hand_off_files.h"
-#include "console/keys.h"
 #include "main/menu_texts.h"
 #include "main/trvl.h"
-#include "platform/record_file.h"
+#include "pc/keys.h"
+#include "records/hand_off_files.h"
+#include "widgets/frame.h"
 
 namespace trv {
 
@@ -15,22 +14,6 @@ namespace {
 
 using menu_texts::kItems;
 using menu_texts::MenuItem;
-
-// Notes FORECAST.DAT's return flag and blanks the record's two fields. A
-// file that cannot be opened or written (a write-protected directory) counts
-// as an ordinary start.
-char takeReturnFlag() {
-  char flag = ' ';
-  try {
-    updateRecord(kForecastFile, kForecastRecordLength, [&](std::string& record) {
-      flag = record[0];
-      record.replace(0, 4, "    ");
-    });
-  } catch (const RecordFileError&) {
-    return ' ';
-  }
-  return flag;
-}
 
 // Menu header box and items. While the database return flag is set only the
 // header box is drawn: the request dialog takes over.

@@ -3,11 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/keys.h"
-#include "console/print_job.h"
 #include "main/printer_setup_texts.h"
 #include "main/trvl.h"
-#include "platform/record_file.h"
+#include "pc/keys.h"
+#include "records/printer_settings.h"
 
 namespace trv {
 
@@ -33,27 +32,6 @@ constexpr SettingGroup kStyleGroup{kPrintStyleFile, 38, "45679"};
 int markRow(const SettingGroup& group, char code) {
   const size_t index = group.codes.find(code);
   return kFirstMarkRow + (index == std::string_view::npos ? 0 : static_cast<int>(index));
-}
-
-// The stored code, or a blank when the file cannot be read.
-char storedCode(const SettingGroup& group) {
-  try {
-    RecordFile file(group.file, kSettingsRecordLength);
-    return file.read(1)[0];
-  } catch (const RecordFileError&) {
-    return ' ';
-  }
-}
-
-// Record 1 with its first byte set to the code, the other bytes as they were.
-bool storeCode(const SettingGroup& group, char code) {
-  try {
-    updateRecord(group.file, kSettingsRecordLength,
-                 [code](std::string& record) { record[0] = code; });
-    return true;
-  } catch (const RecordFileError&) {
-    return false;
-  }
 }
 
 void useMarkColour(Console& console) { console.setColours(10, 1, 7, 0); }
@@ -94,7 +72,7 @@ void drawSetupScreen(Console& console) {
     console.printAt(text.row, text.column, text.text);
   }
   for (const SettingGroup* group : {&kPortGroup, &kStyleGroup}) {
-    showMark(console, *group, markRow(*group, storedCode(*group)));
+    showMark(console, *group, markRow(*group, storedSettingCode(group->file)));
   }
 }
 
@@ -114,7 +92,7 @@ MenuForm runPrinterSetup(TrvlState& state) {
       if (candidate->codes.find(code) != std::string_view::npos) group = candidate;
     }
     if (group == nullptr) continue;
-    if (!storeCode(*group, code)) {
+    if (!storeSettingCode(group->file, code)) {
       useRole(console, texts::Role::Heading);
       console.printAt(20, 15, texts::kNotSaved);
       console.beep();

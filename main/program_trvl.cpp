@@ -1,6 +1,6 @@
 // trvl: the main program.
-#include "console/printer.h"
 #include "main/trvl.h"
+#include "pc/printer.h"
 #include "platform/system_printer.h"
 #include "platform/terminal.h"
 

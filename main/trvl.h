@@ -1,13 +1,18 @@
+// main/: trvl, the main program: start-up and the main menu (menu.cpp), the
+// logo and screen blank, the chart dialog and chart, the cover sheet, the
+// forecast front end, the comparison launcher, the names maintenance, the
+// printer setup and the information screens.
+//
 // The state of one run of trvl and the activities the main menu starts. Each
 // activity ends by saying how the main menu is drawn next.
 #pragma once
 
 #include <string>
 
-#include "console/console.h"
-#include "console/printer.h"
 #include "core/calendar.h"
-#include "main/names.h"
+#include "pc/console.h"
+#include "pc/printer.h"
+#include "people/names_list.h"
 
 namespace trv {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/cp437.h"
+#include "core/cp437.h"
 
 namespace trv {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/screen.h"
+#include "pc/screen.h"
 
 namespace trv {
 

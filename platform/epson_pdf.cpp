@@ -13,7 +13,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "core/cp437.h"
 #include "platform/epson_pdf_charset.h"
 
 namespace trv {

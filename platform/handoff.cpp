@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "platform/terminal_texts.h"
+#include "posix/fd.h"
 
 namespace trv {
 
@@ -143,25 +144,17 @@ std::optional<TerminalHandOff> decodeHandOff(std::string_view bytes) {
 }
 
 int createHandOffFile(const TerminalHandOff& handOff, std::string& error) {
-  const int fd = memfd_create("trivelo-handoff", MFD_ALLOW_SEALING);
-  if (fd < 0) {
+  UniqueFd fd(memfd_create("trivelo-handoff", MFD_ALLOW_SEALING));
+  if (!fd) {
     error = std::string(texts::kCannotCreateHandOff) + std::strerror(errno);
     return -1;
   }
-  const std::string bytes = encodeHandOff(handOff);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = std::string(texts::kCannotWriteHandOff) + std::strerror(errno);
-      close(fd);
-      return -1;
-    }
-    done += static_cast<size_t>(n);
+  if (!writeAll(fd.get(), encodeHandOff(handOff))) {
+    error = std::string(texts::kCannotWriteHandOff) + std::strerror(errno);
+    return -1;
   }
-  fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
-  return fd;
+  fcntl(fd.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+  return fd.release();
 }
 
 std::optional<TerminalHandOff> takeInheritedHandOff() {
@@ -173,17 +166,11 @@ std::optional<TerminalHandOff> takeInheritedHandOff() {
       info.st_size != static_cast<off_t>(kRecordSize)) {
     return std::nullopt;
   }
+  const UniqueFd file(*fd);
   std::string bytes(kRecordSize, '\0');
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n =
-        pread(*fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
+  if (readAll(file.get(), bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(kRecordSize)) {
+    return std::nullopt;
   }
-  close(*fd);
-  if (done != bytes.size()) return std::nullopt;
   return decodeHandOff(bytes);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/backend.h"
+#include "pc/backend.h"
 
 namespace trv {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/backend.h"
+#include "pc/backend.h"
 
 namespace trv {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "console/keys.h"
-#include "platform/cp437.h"
+#include "core/cp437.h"
+#include "pc/keys.h"
 
 namespace trv {
 namespace {

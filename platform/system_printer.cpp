@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "posix/fd.h"
+
 namespace trv {
 
 namespace {
@@ -124,14 +126,8 @@ class Queue {
   cups_dest_t* dest_ = nullptr;
 };
 
-void writeAll(int fd, std::string_view bytes, const std::string& path) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) throw PrinterFailure(errnoText(path));
-    done += static_cast<size_t>(w);
-  }
+void writeWhole(int fd, std::string_view bytes, const std::string& path) {
+  if (!writeAll(fd, bytes)) throw PrinterFailure(errnoText(path));
 }
 
 // The whole file, or false when there is none.
@@ -152,17 +148,16 @@ std::string createNewFile(const std::string& stem, const std::string& extension,
     std::string path = stem;
     if (n > 1) path += (n < 10 ? "_0" : "_") + std::to_string(n);
     path += extension;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) throw PrinterFailure(errnoText(path));
-    try {
-      writeAll(fd, bytes, path);
-    } catch (const PrinterFailure&) {
-      ::close(fd);
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!fd && errno == EEXIST) continue;
+    if (!fd) throw PrinterFailure(errnoText(path));
+    if (!writeAll(fd.get(), bytes)) {
+      const std::string reason = errnoText(path);
+      fd.close();
       ::unlink(path.c_str());
-      throw;
+      throw PrinterFailure(reason);
     }
-    if (::close(fd) != 0) {
+    if (!fd.close()) {
       const std::string reason = errnoText(path);
       ::unlink(path.c_str());
       throw PrinterFailure(reason);
@@ -191,27 +186,21 @@ struct SpoolRemover {
 
 SystemPrinter::SystemPrinter(SystemPrinterOptions options) : options_(std::move(options)) {}
 
-SystemPrinter::~SystemPrinter() { closeSpool(); }
-
-void SystemPrinter::closeSpool() {
-  if (spool_ >= 0) ::close(spool_);
-  spool_ = -1;
-}
-
 void SystemPrinter::write(std::string_view bytes) {
   if (!checked_) {
     Queue::find(options_.connectTimeoutMs);
     checked_ = true;
   }
-  if (spool_ < 0) {
-    spool_ = ::open(options_.spoolFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (spool_ < 0) throw PrinterFailure(errnoText(options_.spoolFile));
+  if (!spool_) {
+    spool_.reset(
+        ::open(options_.spoolFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    if (!spool_) throw PrinterFailure(errnoText(options_.spoolFile));
   }
-  writeAll(spool_, bytes, options_.spoolFile);
+  writeWhole(spool_.get(), bytes, options_.spoolFile);
 }
 
 void SystemPrinter::endJob() {
-  closeSpool();
+  spool_.reset();
   checked_ = false;
   std::string job;
   if (!readWhole(options_.spoolFile, job)) return;
@@ -220,7 +209,7 @@ void SystemPrinter::endJob() {
 }
 
 void SystemPrinter::abandonJob() {
-  closeSpool();
+  spool_.reset();
   checked_ = false;
   ::unlink(options_.spoolFile.c_str());
 }
@@ -241,8 +230,8 @@ void SystemPrinter::deliver(const std::string& job) {
 // before its PDF exists; a failed job leaves no PDF behind.
 void SystemPrinter::writeFiles(const std::string& job) {
   const std::string raw = options_.outputDirectory + "/LPT1.PRN";
-  const int fd = ::open(raw.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) throw PrinterFailure(errnoText(raw));
+  const UniqueFd fd(::open(raw.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+  if (!fd) throw PrinterFailure(errnoText(raw));
   std::string pdf;
   try {
     const std::vector<PrintedPage> pages = printEpson(job, options_.paper);
@@ -255,13 +244,11 @@ void SystemPrinter::writeFiles(const std::string& job) {
       pdf = createNewFile(options_.outputDirectory + "/" + stamp, ".PDF",
                           pdfOf(pages, options_.paper, options_.fonts));
     }
-    writeAll(fd, job, raw);
+    writeWhole(fd.get(), job, raw);
   } catch (const PrinterFailure&) {
-    ::close(fd);
     if (!pdf.empty()) ::unlink(pdf.c_str());
     throw;
   }
-  ::close(fd);
 }
 
 std::unique_ptr<PrinterDevice> openSystemPrinter() {

@@ -25,8 +25,9 @@
 #include <memory>
 #include <string>
 
-#include "console/printer.h"
+#include "pc/printer.h"
 #include "platform/epson_pdf.h"
+#include "posix/fd.h"
 
 namespace trv {
 
@@ -44,18 +45,16 @@ struct SystemPrinterOptions {
 class SystemPrinter : public PrinterDevice {
  public:
   explicit SystemPrinter(SystemPrinterOptions options);
-  ~SystemPrinter() override;
   void write(std::string_view bytes) override;
   void endJob() override;
   void abandonJob() override;
 
  private:
-  void closeSpool();
   void deliver(const std::string& job);
   void writeFiles(const std::string& job);
 
   SystemPrinterOptions options_;
-  int spool_ = -1;
+  UniqueFd spool_;
   bool checked_ = false;
 };
 

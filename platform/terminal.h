@@ -1,12 +1,19 @@
-// The terminal backend: raw mode on /dev/tty, the alternate screen entered on
-// the first start and left on the final exit only, poll() for input, the
-// AnsiRenderer's bytes for each changed frame, the KeyDecoder for input,
-// SIGWINCH, and the terminal restored on every exit and signal.
+// platform/: the real world behind the emulated PC's interfaces. The
+// terminal: runOnTerminal (this file) and the TerminalBackend
+// (terminal_backend.h) with its renderer (ansi_renderer.h), key decoder
+// (key_decoder.h), terminfo facts (terminfo.h) and signals (signals.h); the
+// hand-off of the screen to another program (handoff.h, program_start.h);
+// the headless backend of the tests (headless.h); the printer device
+// (system_printer.h) with its virtual 9-pin printer and PDF (epson_pdf.h).
+//
+// runOnTerminal: raw mode on /dev/tty, the alternate screen entered on the
+// first start and left on the final exit only, and the terminal restored on
+// every exit and signal.
 #pragma once
 
 #include <functional>
 
-#include "console/backend.h"
+#include "pc/backend.h"
 
 namespace trv {
 

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/backend.h"
+#include "pc/backend.h"
 #include "platform/ansi_renderer.h"
 #include "platform/handoff.h"
 #include "platform/key_decoder.h"

@@ -4,7 +4,7 @@
 #include <curses.h>
 #include <term.h>
 
-#include "console/keys.h"
+#include "pc/keys.h"
 
 namespace trv {
 

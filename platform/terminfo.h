@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/backend.h"
+#include "pc/backend.h"
 
 namespace trv {
 

@@ -21,7 +21,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "platform/cp437.h"
+#include "core/cp437.h"
 
 extern char** environ;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/printer.h"
+#include "pc/console.h"
+#include "pc/printer.h"
 #include "platform/headless.h"
 
 namespace trv::test {

@@ -1,0 +1,336 @@
+// The console operations on the cell screen.
+#include "pc/console.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "pc/keys.h"
+
+namespace trv {
+
+namespace {
+constexpr int kIdlePollMs = 10;  // how long an empty readKeyNoWait waits for input
+constexpr int kBlockingPollMs = 250;
+}  // namespace
+
+Console::Console(Backend& backend) : backend_(backend) {}
+
+int Console::detectAdapter() {
+  const int colours = backend_.colourCount();
+  screenMode_ = colours >= 16 ? kVga : colours >= 8 ? kCga : kMonochrome;
+  return screenMode_;
+}
+
+void Console::moveCursor(int row, int column) {
+  checkEscape();
+  row_ = std::clamp(row, 1, kRows);
+  column_ = std::clamp(column, 1, kColumns);
+  wrapPending_ = false;
+}
+
+void Console::setColour(int foreground, int background) {
+  foreground_ = foreground & 31;
+  background_ = background & 15;
+}
+
+void Console::setForeground(int foreground) { foreground_ = foreground & 31; }
+
+void Console::setBackground(int background) { background_ = background & 15; }
+
+void Console::setColours(int colourFg, int colourBg, int monoFg, int monoBg) {
+  if (colour()) {
+    setColour(colourFg, colourBg);
+  } else {
+    setColour(monoFg, monoBg);
+  }
+}
+
+void Console::scrollTextArea() {
+  for (int r = areaTop_; r < areaBottom_; ++r) {
+    for (int c = 1; c <= kColumns; ++c) screen_.at(r, c) = screen_.at(r + 1, c);
+  }
+  const Cell blank = cellFor(' ', foreground_, background_);
+  for (int c = 1; c <= kColumns; ++c) screen_.at(areaBottom_, c) = blank;
+}
+
+void Console::newLine() {
+  wrapPending_ = false;
+  column_ = 1;
+  if (row_ == areaBottom_) {
+    scrollTextArea();
+  } else if (row_ < kRows) {
+    ++row_;
+  } else {
+    scrollTextArea();
+  }
+}
+
+void Console::putChar(uint8_t ch) {
+  if (wrapPending_) newLine();
+  screen_.at(row_, column_) = cellFor(ch, foreground_, background_);
+  if (column_ == kColumns) {
+    wrapPending_ = true;
+  } else {
+    ++column_;
+  }
+}
+
+void Console::printText(std::string_view text, bool lineEnd) {
+  checkEscape();
+  for (char c : text) putChar(static_cast<uint8_t>(c));
+  if (lineEnd) newLine();
+}
+
+void Console::printAt(int row, int column, std::string_view text) {
+  moveCursor(row, column);
+  printText(text);
+}
+
+void Console::blanksAt(int row, int column, int count) {
+  printAt(row, column, std::string(static_cast<size_t>(std::max(count, 0)), ' '));
+}
+
+void Console::clearScreen() {
+  checkEscape();
+  const Cell blank = cellFor(' ', foreground_, background_);
+  for (int r = areaTop_; r <= areaBottom_; ++r) {
+    for (int c = 1; c <= kColumns; ++c) screen_.at(r, c) = blank;
+  }
+  row_ = areaTop_;
+  column_ = 1;
+  wrapPending_ = false;
+}
+
+void Console::setTextArea(int top, int bottom) {
+  areaTop_ = std::clamp(top, 1, kRows);
+  areaBottom_ = std::clamp(bottom, areaTop_, kRows);
+  row_ = areaTop_;
+  column_ = 1;
+  wrapPending_ = false;
+}
+
+void Console::setTextArea() { setTextArea(1, kRows); }
+
+void Console::takeInput(int timeoutMs) { backend_.pollInput(input_, timeoutMs); }
+
+bool Console::popKey(std::string& key) {
+  while (!input_.empty()) {
+    const InputEvent event = input_.front();
+    input_.pop_front();
+    if (event.type != InputEvent::Type::Key) continue;
+    if (isArmedF10(event)) throw F10Escape{};
+    key = event.ch != 0 ? std::string(1, static_cast<char>(event.ch)) : keys::extended(event.scan);
+    return true;
+  }
+  return false;
+}
+
+std::string Console::readKeyNoWait() {
+  checkEscape();
+  present();
+  std::string key;
+  if (popKey(key)) return key;
+  takeInput(0);
+  if (popKey(key)) return key;
+  takeInput(kIdlePollMs);
+  if (popKey(key)) return key;
+  return {};
+}
+
+std::string Console::waitKey() {
+  checkEscape();
+  for (;;) {
+    present();
+    std::string key;
+    if (popKey(key)) return key;
+    takeInput(kBlockingPollMs);
+  }
+}
+
+void Console::beep() {
+  checkEscape();
+  backend_.bell();
+}
+
+std::string Console::readLine() {
+  checkEscape();
+  const int startColumn = column_;
+  const size_t maxLength = static_cast<size_t>(std::min(255, kColumns - startColumn));
+  std::string line;
+  cursorVisible_ = true;
+  for (;;) {
+    std::string key;
+    try {
+      key = waitKey();
+    } catch (...) {
+      cursorVisible_ = false;
+      throw;
+    }
+    if (keys::isExtended(key)) continue;
+    const uint8_t c = static_cast<uint8_t>(key[0]);
+    if (c == keys::kEnter) break;
+    if (c == keys::kEscape) {
+      line.assign(1, keys::kEscape);
+      break;
+    }
+    if (c == keys::kBackspace) {
+      if (!line.empty()) {
+        line.pop_back();
+        moveCursor(row_, column_ - 1);
+        putChar(' ');
+        moveCursor(row_, column_ - 1);
+      }
+      continue;
+    }
+    if (c < 32 || c == 127 || line.size() >= maxLength) continue;
+    line.push_back(static_cast<char>(c));
+    putChar(c);
+  }
+  cursorVisible_ = false;
+  return line;
+}
+
+std::string Console::askLine(std::string_view prompt) {
+  printText(prompt);
+  printText("? ");
+  std::string line = readLine();
+  const size_t first = line.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const size_t last = line.find_last_not_of(' ');
+  return line.substr(first, last - first + 1);
+}
+
+void Console::drawDoubleBox(int top, int left, int innerRows, int innerWidth) {
+  const std::string edge(static_cast<size_t>(innerWidth), '\xCD');
+  const std::string inside(static_cast<size_t>(innerWidth), ' ');
+  moveCursor(top, left);
+  printText("\xC9" + edge + "\xBB", true);
+  for (int i = 1; i <= innerRows; ++i) {
+    moveCursor(top + i, left);
+    printText("\xBA" + inside + "\xBA", true);
+  }
+  moveCursor(top + innerRows + 1, left);
+  printText("\xC8" + edge + "\xBC", true);
+}
+
+bool Console::isArmedF10(const InputEvent& event) const {
+  return f10Armed_ && event.type == InputEvent::Type::Key && event.ch == 0 &&
+         event.scan == keys::kScanF10;
+}
+
+void Console::flushKeys() {
+  if (f10Armed_) takeInput(0);
+  std::erase_if(input_, [this](const InputEvent& e) {
+    return e.type == InputEvent::Type::Key && !isArmedF10(e);
+  });
+  backend_.discardPendingInput();
+}
+
+int Console::waitKeyOrClick(int timeoutTicks) {
+  flushKeys();
+  checkEscape();
+  input_.clear();
+  backend_.setMouseReporting(true);
+  const int64_t start = backend_.nowMicros();
+  const int64_t limit =
+      static_cast<int64_t>(static_cast<double>(timeoutTicks) * 1e6 / kTicksPerSecond);
+  int result = 0;
+  bool done = false;
+  bool escaped = false;
+  while (!done) {
+    present();
+    while (!input_.empty() && !done) {
+      const InputEvent event = input_.front();
+      input_.pop_front();
+      if (isArmedF10(event)) {
+        escaped = true;
+        done = true;
+      } else if (event.type == InputEvent::Type::Key) {
+        result = event.ch != 0 ? event.ch : 256 + event.scan;
+        done = true;
+      } else if (event.type == InputEvent::Type::MousePress && event.buttons != 0) {
+        result = 512 + event.buttons;
+        done = true;
+        // The click counts once the buttons are up again.
+        for (;;) {
+          auto release = std::find_if(input_.begin(), input_.end(), [](const InputEvent& e) {
+            return e.type == InputEvent::Type::MouseRelease;
+          });
+          if (release != input_.end()) {
+            input_.erase(input_.begin(), release + 1);
+            break;
+          }
+          takeInput(kBlockingPollMs);
+        }
+      }
+    }
+    if (done) break;
+    int waitMs = kBlockingPollMs;
+    if (timeoutTicks != 0) {
+      const int64_t left = limit - (backend_.nowMicros() - start);
+      if (left <= 0) break;
+      waitMs = static_cast<int>(std::min<int64_t>((left + 999) / 1000, kBlockingPollMs));
+    }
+    takeInput(waitMs);
+  }
+  backend_.setMouseReporting(false);
+  flushKeys();
+  if (escaped) throw F10Escape{};
+  return result;
+}
+
+void Console::pause(int64_t micros) {
+  checkEscape();
+  present();
+  backend_.sleepMicros(micros);
+}
+
+std::string Console::dateText() {
+  const LocalDateTime t = now();
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", t.month % 100, t.day % 100,
+                t.year % 10000);
+  return buffer;
+}
+
+void Console::checkEscape() {
+  if (!f10Armed_) return;
+  if (backend_.inputCheckDue()) takeInput(0);
+  auto f10 = std::find_if(input_.begin(), input_.end(),
+                          [this](const InputEvent& e) { return isArmedF10(e); });
+  if (f10 != input_.end()) {
+    input_.erase(f10);
+    throw F10Escape{};
+  }
+}
+
+std::string Console::startProgram(const std::string& name) {
+  present();
+  return backend_.startProgram(name, handOff());
+}
+
+void Console::present() { backend_.present(screen_, cursorState()); }
+
+CursorState Console::cursorState() const {
+  return {row_, column_, foreground_, background_, cursorVisible_};
+}
+
+HandOff Console::handOff() const {
+  HandOff handOff{screen_, cursorState(), {}};
+  for (const InputEvent& event : input_) {
+    if (event.type == InputEvent::Type::Key) handOff.typeAhead.push_back(event);
+  }
+  return handOff;
+}
+
+void Console::restore(const HandOff& handOff) {
+  input_.insert(input_.begin(), handOff.typeAhead.begin(), handOff.typeAhead.end());
+  screen_ = handOff.screen;
+  row_ = std::clamp(handOff.cursor.row, 1, kRows);
+  column_ = std::clamp(handOff.cursor.column, 1, kColumns);
+  foreground_ = handOff.cursor.foreground & 31;
+  background_ = handOff.cursor.background & 15;
+  wrapPending_ = false;
+}
+
+}  // namespace trv

@@ -1,0 +1,130 @@
+// pc/: the emulated PC that every program runs on: the 80x25 cell screen
+// (screen.h), the console operations (this file), the keys (keys.h), the
+// backend that connects them to the world (backend.h), and the printer
+// stream on LPT1: (printer.h).
+//
+// The console: the cell screen with its cursor, current colour, text area and
+// ScreenMode, and the console operations every screen uses (cursor printing,
+// clearing, keys, line input, boxes, timed waits). It also carries the F10
+// escape: once armed, an F10 press is noticed at the next console operation
+// and thrown as F10Escape.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "pc/backend.h"
+#include "pc/screen.h"
+
+namespace trv {
+
+// Thrown by a console operation when the armed F10 key has been pressed.
+struct F10Escape {};
+
+// What detectAdapter returns; ScreenMode holds the number itself.
+enum AdapterKind : int { kMonochrome = 0, kHercules = 1, kCga = 2, kEga = 3, kVga = 4 };
+
+inline constexpr double kTicksPerSecond = 18.2065;
+
+class Console {
+ public:
+  explicit Console(Backend& backend);
+
+  Backend& backend() { return backend_; }
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+  // ScreenMode: 2 or more is colour.
+  int screenMode() const { return screenMode_; }
+  void setScreenMode(int adapter) { screenMode_ = adapter; }
+  bool colour() const { return screenMode_ > 1; }
+  // The colour screen's value or the monochrome one, by ScreenMode.
+  int pick(int colourValue, int monochromeValue) const {
+    return colour() ? colourValue : monochromeValue;
+  }
+  // Decides the adapter from the terminal's colours and sets ScreenMode.
+  int detectAdapter();
+
+  void moveCursor(int row, int column);
+  void setColour(int foreground, int background);
+  void setForeground(int foreground);
+  void setBackground(int background);
+  // The colour pair of a colour screen or of a monochrome one, by ScreenMode.
+  void setColours(int colourFg, int colourBg, int monoFg, int monoBg);
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
+
+  void printText(std::string_view text, bool lineEnd = false);
+  void printLine(std::string_view text = {}) { printText(text, true); }
+  void printAt(int row, int column, std::string_view text);
+  void blanksAt(int row, int column, int count);
+  void clearScreen();
+  void setTextArea(int top, int bottom);
+  void setTextArea();  // the whole screen again
+
+  // "" when no key waits, else the key's character, or "\0" + scan code.
+  std::string readKeyNoWait();
+  // readKeyNoWait until a key comes, without spinning.
+  std::string waitKey();
+  void beep();
+  // Line editor at the cursor: echo, Backspace, Enter ends. Escape ends at
+  // once and gives the Escape character alone.
+  std::string readLine();
+  // The prompt, "? ", then readLine; blanks before and after are dropped.
+  std::string askLine(std::string_view prompt = {});
+  void drawDoubleBox(int top, int left, int innerRows, int innerWidth);
+  // A key (1-255), 256 + scan code, 512 + buttons of a click, or 0 after
+  // timeoutTicks clock ticks (0: no limit). An armed F10 throws F10Escape.
+  int waitKeyOrClick(int timeoutTicks);
+  // Discards every key that waits; an armed F10 stays, to be noticed by the
+  // next console operation.
+  void flushKeys();
+  // Shows the screen and waits; the pacing of animations.
+  void pause(int64_t micros);
+
+  LocalDateTime now() { return backend_.localNow(); }
+  // The system date as "MM-DD-YYYY".
+  std::string dateText();
+
+  void armF10() { f10Armed_ = true; }
+  bool f10Armed() const { return f10Armed_; }
+  // Throws F10Escape when armed and F10 has been pressed.
+  void checkEscape();
+
+  // Sends the screen to the terminal.
+  void present();
+  CursorState cursorState() const;
+  HandOff handOff() const;
+  // Replaces this program with the named one, the screen kept. Returns only
+  // when it could not be started, with the reason.
+  std::string startProgram(const std::string& name);
+  void restore(const HandOff& handOff);
+
+ private:
+  void putChar(uint8_t ch);
+  void newLine();
+  void scrollTextArea();
+  void takeInput(int timeoutMs);
+  bool popKey(std::string& key);
+  bool isArmedF10(const InputEvent& event) const;
+
+  Backend& backend_;
+  Screen screen_;
+  std::deque<InputEvent> input_;
+  int screenMode_ = kVga;
+  int row_ = 1;
+  int column_ = 1;
+  bool wrapPending_ = false;
+  int foreground_ = 7;
+  int background_ = 0;
+  int areaTop_ = 1;
+  int areaBottom_ = kRows;
+  bool cursorVisible_ = false;
+  bool f10Armed_ = false;
+};
+
+}  // namespace trv

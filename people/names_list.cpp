@@ -1,0 +1,108 @@
+// The names list of all 34 places and the select screen.
+#include "people/names_list.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "core/numbers.h"
+#include "people/names_texts.h"
+#include "records/record_file.h"
+
+namespace trv {
+
+namespace {
+
+void useListColour(Console& console) { console.setColours(14, 1, 7, 0); }
+void useEntryColour(Console& console) { console.setColours(15, 1, 15, 0); }
+void useBarColour(Console& console) { console.setColours(0, 3, 7, 0); }
+
+// The 43-character label line of row 4 + k: "  k." and "k+17.".
+std::string labelLine(int k) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%3d.%36s%2d.", k, "", k + 17);
+  return buffer;
+}
+
+// Entry n at its place: the birthdate cut into MM-DD-YYYY, or 34 blanks for
+// an empty entry, then the name.
+void showEntry(Console& console, int n, const PersonEntry& entry) {
+  const bool left = n <= 17;
+  const int row = left ? 4 + n : n - 13;
+  const int dateColumn = left ? 7 : 46;
+  const std::string& date = entry.birthdate;
+  if (entry.isEmpty()) {
+    console.blanksAt(row, dateColumn, 34);
+  } else {
+    console.printAt(row, dateColumn,
+                    date.substr(0, 2) + "-" + date.substr(2, 2) + "-" + date.substr(4, 4));
+  }
+  console.printAt(row, dateColumn + 11, entry.name);
+}
+
+void showListFrame(Console& console, const char* header) {
+  console.setColours(1, 0, 7, 0);
+  console.clearScreen();
+  console.setColours(1, 3, 0, 7);
+  console.printAt(3, 1, header);
+  useListColour(console);
+  console.drawDoubleBox(4, 1, 17, 78);
+  console.printAt(1, 27, names_texts::kTitle);
+  for (int k = 1; k <= 17; ++k) console.printAt(4 + k, 1, "\xBA" + labelLine(k));
+}
+
+void showBottomLine(Console& console, const char* line) {
+  useBarColour(console);
+  console.printAt(23, 1, line);
+}
+
+// What the line holds from column 75 on, five characters, blanks where it
+// is shorter.
+std::string underAnswer(std::string_view line) {
+  std::string under(line.size() > 74 ? line.substr(74, 5) : std::string_view{});
+  under.resize(5, ' ');
+  return under;
+}
+
+}  // namespace
+
+void showNameEntries(Console& console) {
+  console.setColours(1, 0, 7, 0);
+  console.blanksAt(24, 1, kColumns);
+  useEntryColour(console);
+  try {
+    int n = 0;
+    for (const PersonEntry& entry : readPersonEntries()) showEntry(console, ++n, entry);
+  } catch (const RecordFileError&) {
+    console.setColours(15, 4, 0, 7);
+    console.printAt(24, 1, names_texts::kUnreadable);
+  }
+}
+
+void showNamesList(Console& console, ListMode mode) {
+  if (mode == ListMode::Select) {
+    showListFrame(console, kSelectHeader);
+    showNameEntries(console);
+    showBottomLine(console, kSelectBottomLine);
+  } else {
+    showListFrame(console, names_texts::kMaintenanceHeader);
+    showNameEntries(console);
+  }
+}
+
+PickedPerson selectPerson(Console& console, const char* header, const char* bottomLine) {
+  showListFrame(console, header);
+  showNameEntries(console);
+  showBottomLine(console, bottomLine);
+  // What the bottom line holds under the answer, to cover an answer asked again.
+  const std::string under = underAnswer(bottomLine);
+  for (;;) {
+    useBarColour(console);
+    console.printAt(23, 75, under);
+    console.moveCursor(23, 75);
+    const int64_t n = leadingWholeNumber(console.readLine());
+    if (n >= 1) return personFromEntry(readPersonEntry(static_cast<int>(n)));
+  }
+}
+
+}  // namespace trv

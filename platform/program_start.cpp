@@ -1,0 +1,48 @@
+// Finding a program beside this one and replacing this process with it.
+#include "platform/program_start.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/terminal_texts.h"
+#include "posix/fd.h"
+
+namespace trv {
+
+namespace {
+
+// The directory of the running executable, with a trailing slash.
+std::string executableDirectory() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  std::string text(path, static_cast<size_t>(n));
+  return text.substr(0, text.rfind('/') + 1);
+}
+
+}  // namespace
+
+std::string startProgramWithHandOff(const std::string& name, const TerminalHandOff& handOff) {
+  const std::string failure = std::string(texts::kCannotStart) + " " + name + ": ";
+  if (name.empty() || name.find('/') != std::string::npos) return failure + texts::kNotAProgramName;
+  const std::string directory = executableDirectory();
+  if (directory.empty()) return failure + texts::kOwnDirectoryUnknown;
+  const std::string path = directory + name;
+  if (access(path.c_str(), X_OK) != 0) return failure + std::strerror(errno);
+
+  std::string error;
+  const UniqueFd file(createHandOffFile(handOff, error));
+  if (!file) return failure + error;
+  setenv(kHandOffVariable, std::to_string(file.get()).c_str(), 1);
+  char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
+  execv(path.c_str(), argv);
+  const int reason = errno;
+  unsetenv(kHandOffVariable);
+  return failure + std::strerror(reason);
+}
+
+}  // namespace trv

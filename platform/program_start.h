@@ -1,0 +1,16 @@
+// Starting another program of the system in place of the running one: the
+// program of that name beside the running executable (never one found
+// through PATH) replaces this process, and the hand-off reaches it in an
+// inherited memory file.
+#pragma once
+
+#include <string>
+
+#include "platform/handoff.h"
+
+namespace trv {
+
+// Returns only when the program could not be started, with the reason.
+std::string startProgramWithHandOff(const std::string& name, const TerminalHandOff& handOff);
+
+}  // namespace trv

@@ -1,0 +1,324 @@
+// The terminal backend. The first program started by hand switches the
+// terminal to raw mode, the alternate screen and the application keypad; a
+// program started through the hand-off takes the terminal as its
+// predecessor left it, with the handed-over image as the frame shown. The
+// last program to end without starting another one puts everything back.
+#include "platform/terminal_backend.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+
+#include "core/cp437.h"
+#include "platform/program_start.h"
+#include "platform/signals.h"
+#include "platform/terminal_texts.h"
+#include "posix/fd.h"
+
+namespace trv {
+
+namespace {
+
+constexpr const char* kEnterAlternateScreen = "\x1b[?1049h";
+constexpr const char* kLeaveAlternateScreen = "\x1b[?1049l";
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1000l";
+constexpr const char* kHideCursor = "\x1b[?25l";
+constexpr const char* kShowCursor = "\x1b[?25h";
+constexpr const char* kResetColours = "\x1b[0m";
+constexpr const char* kClear = "\x1b[H\x1b[2J";
+// While a sequence is half read, look again this often for the rest of it.
+constexpr int kEscapeStepMs = 4;
+// The least time between two looks for input while the program is busy.
+constexpr auto kInputCheckInterval = std::chrono::milliseconds(2);
+
+// The message broken at blanks into lines no wider than the terminal, so
+// that no word is split at its edge.
+std::string fitToWidth(std::string_view message, size_t width) {
+  std::string out;
+  std::string line;
+  size_t at = 0;
+  while (at < message.size()) {
+    const size_t blank = std::min(message.find(' ', at), message.size());
+    const std::string_view word = message.substr(at, blank - at);
+    at = blank + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out += line + "\r\n";
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  return out + line;
+}
+
+void cfmakeRaw(termios& mode) {
+  mode.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  mode.c_cflag |= CS8;
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+}
+
+bool blankCell(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
+
+// The characters of the screen as plain lines, up to the last row with
+// anything on it, trailing blanks dropped.
+std::string screenText(const Screen& screen) {
+  int lastRow = 0;
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      if (!blankCell(screen.at(row, column))) lastRow = row;
+    }
+  }
+  std::string out;
+  for (int row = 1; row <= lastRow; ++row) {
+    int last = 0;
+    for (int column = 1; column <= kColumns; ++column) {
+      if (!blankCell(screen.at(row, column))) last = column;
+    }
+    for (int column = 1; column <= last; ++column) out += cp437ToUtf8(screen.at(row, column).ch);
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+TerminalGone::TerminalGone() : std::runtime_error(texts::kTerminalGone) {}
+
+TerminalBackend::TerminalBackend(int fd, const TerminfoFacts& facts,
+                                 std::optional<TerminalHandOff> inherited)
+    : fd_(fd), facts_(facts), inherited_(std::move(inherited)) {
+  if (facts_.colours >= 16) {
+    caps_.colours = 16;
+    caps_.brightBackgrounds = true;
+  } else if (facts_.colours >= 8) {
+    caps_.colours = 8;
+    caps_.brightBackgrounds = false;
+  } else {
+    caps_.colours = 0;
+    caps_.brightBackgrounds = false;
+  }
+  for (const auto& [bytes, event] : facts_.keys) decoder_.addSequence(bytes, event);
+  epoch_ = lastInputCheck_ = lastByte_ = Clock::now();
+}
+
+TerminalBackend::~TerminalBackend() { finish(false); }
+
+void TerminalBackend::start() {
+  termios current;
+  if (tcgetattr(fd_, &current) != 0) {
+    throw std::runtime_error(std::string(texts::kNeedsTerminal) + " (" + std::strerror(errno) +
+                             ")");
+  }
+  original_ = inherited_ && inherited_->originalMode ? *inherited_->originalMode : current;
+  haveOriginal_ = true;
+  termios raw = original_;
+  cfmakeRaw(raw);
+  tcsetattr(fd_, TCSANOW, &raw);
+
+  std::string setUp;
+  if (inherited_) {
+    alternateScreen_ = inherited_->alternateScreen;
+    shown_ = inherited_->handOff.screen;
+    shownCursor_ = inherited_->handOff.cursor;
+    fullPending_ = !inherited_->imageShown;
+    handOff_ = inherited_->handOff;
+  } else {
+    alternateScreen_ = true;
+    setUp =
+        std::string(kEnterAlternateScreen) + facts_.keypadOn + kHideCursor + kResetColours + kClear;
+    shownCursor_.visible = false;
+    fullPending_ = true;
+  }
+
+  std::string leave = kMouseOff;
+  if (alternateScreen_) leave += facts_.keypadOff;
+  leave += std::string(kResetColours) + kShowCursor;
+  if (alternateScreen_) leave += kLeaveAlternateScreen;
+  installSignalHandlers(fd_, original_, leave);
+  started_ = true;
+
+  if (!setUp.empty()) send(setUp);
+  noteResize();
+  followSize(false);
+}
+
+void TerminalBackend::finish(bool keepText) {
+  if (!started_) return;
+  started_ = false;
+  const Screen& last = tooSmall_ ? latest_ : shown_;
+  std::string leave(signalLeaveBytes());
+  if (keepText) leave += screenText(last);
+  writeAll(fd_, leave);
+  if (haveOriginal_) tcsetattr(fd_, TCSADRAIN, &original_);
+  removeSignalHandlers();
+}
+
+void TerminalBackend::send(const std::string& bytes) {
+  if (!writeAll(fd_, bytes)) throw TerminalGone();
+}
+
+// The terminal cleared (the message, or anything beyond 80x25, goes), then
+// every cell.
+void TerminalBackend::drawFull(const Screen& screen, const CursorState& cursor) {
+  std::string bytes = std::string(kResetColours) + kClear +
+                      renderFrame(shown_, shownCursor_, screen, cursor, caps_, true);
+  shown_ = screen;
+  shownCursor_ = cursor;
+  fullPending_ = false;
+  send(bytes);
+}
+
+// Looks at the terminal's size after a SIGWINCH (or at start): too small
+// shows the message in place of the screen; large enough again, or resized
+// at all, draws the screen anew when redraw is set.
+void TerminalBackend::followSize(bool redraw) {
+  if (!takeResize()) return;
+  winsize size{};
+  const bool known = ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
+  const bool small = known && (size.ws_col < kColumns || size.ws_row < kRows);
+  if (small) {
+    if (!tooSmall_) {
+      latest_ = shown_;
+      latestCursor_ = shownCursor_;
+      tooSmall_ = true;
+    }
+    fullPending_ = true;
+    send(std::string(kResetColours) + kHideCursor + kClear +
+         fitToWidth(texts::kTerminalTooSmall, size.ws_col));
+    return;
+  }
+  if (tooSmall_) {
+    tooSmall_ = false;
+    drawFull(latest_, latestCursor_);
+  } else if (redraw) {
+    drawFull(shown_, shownCursor_);
+  }
+}
+
+void TerminalBackend::present(const Screen& screen, const CursorState& cursor) {
+  if (resizePending()) followSize(true);
+  if (tooSmall_) {
+    latest_ = screen;
+    latestCursor_ = cursor;
+    return;
+  }
+  if (!fullPending_ && screen == shown_ && cursor == shownCursor_) return;
+  std::string bytes = renderFrame(shown_, shownCursor_, screen, cursor, caps_, fullPending_);
+  shown_ = screen;
+  shownCursor_ = cursor;
+  fullPending_ = false;
+  if (!bytes.empty()) send(bytes);
+}
+
+int TerminalBackend::msSince(Clock::time_point then) const {
+  return static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - then).count());
+}
+
+void TerminalBackend::readAvailable(std::deque<InputEvent>& out) {
+  char buffer[4096];
+  const ssize_t n = read(fd_, buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n <= 0) throw TerminalGone();
+  decoder_.feed(std::string_view(buffer, static_cast<size_t>(n)), msSince(lastByte_), out);
+  lastByte_ = Clock::now();
+}
+
+void TerminalBackend::pollInput(std::deque<InputEvent>& out, int timeoutMs) {
+  const size_t before = out.size();
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  for (;;) {
+    if (resizePending()) followSize(true);
+    int waitMs = std::max(0, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  deadline - Clock::now())
+                                                  .count()));
+    if (decoder_.pending()) waitMs = std::min(waitMs, kEscapeStepMs);
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {resizeWakeFd(), POLLIN, 0}};
+    const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, waitMs);
+    lastInputCheck_ = Clock::now();
+    if (ready < 0 && errno != EINTR) throw TerminalGone();
+    if (ready > 0) {
+      if (fds[0].revents & POLLIN) {
+        readAvailable(out);
+      } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        throw TerminalGone();
+      }
+    }
+    if (decoder_.pending()) decoder_.idle(msSince(lastByte_), out);
+    if (out.size() > before || Clock::now() >= deadline) return;
+  }
+}
+
+bool TerminalBackend::inputCheckDue() {
+  return Clock::now() - lastInputCheck_ >= kInputCheckInterval;
+}
+
+void TerminalBackend::setMouseReporting(bool on) {
+  if (on == mouseOn_) return;
+  mouseOn_ = on;
+  send(on ? kMouseOn : kMouseOff);
+}
+
+void TerminalBackend::discardPendingInput() {
+  tcflush(fd_, TCIFLUSH);
+  std::deque<InputEvent> dropped;
+  if (decoder_.pending()) decoder_.idle(INT_MAX / 2, dropped);
+}
+
+void TerminalBackend::bell() { send("\a"); }
+
+int64_t TerminalBackend::nowMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - epoch_).count();
+}
+
+void TerminalBackend::sleepMicros(int64_t micros) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::microseconds(micros);
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return;
+    timespec span{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+    nanosleep(&span, nullptr);
+  }
+}
+
+LocalDateTime TerminalBackend::localNow() {
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec};
+}
+
+std::optional<HandOff> TerminalBackend::takeHandOff() {
+  std::optional<HandOff> handOff = std::move(handOff_);
+  handOff_.reset();
+  return handOff;
+}
+
+std::string TerminalBackend::startProgram(const std::string& name, const HandOff& handOff) {
+  if (mouseOn_) setMouseReporting(false);
+  TerminalHandOff passed;
+  passed.handOff = handOff;
+  passed.alternateScreen = alternateScreen_;
+  passed.imageShown =
+      !tooSmall_ && !fullPending_ && shown_ == handOff.screen && shownCursor_ == handOff.cursor;
+  passed.originalMode = original_;
+  return startProgramWithHandOff(name, passed);
+}
+
+}  // namespace trv

@@ -1,0 +1,88 @@
+// NAMES.DAT records and the person an entry hands back.
+#include "records/names_file.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "core/numbers.h"
+#include "records/record_file.h"
+
+namespace trv {
+
+namespace {
+
+constexpr size_t kNameWidth = 23;
+constexpr size_t kBirthdateWidth = 10;
+
+std::string fitted(std::string_view text, size_t width) {
+  std::string out(text.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+PersonEntry emptyEntry() {
+  return {std::string(kNameWidth, ' '), std::string(kBirthdateWidth, ' ')};
+}
+
+int wholeNumberAt(const std::string& text, size_t first, size_t count) {
+  return static_cast<int>(leadingWholeNumber(std::string_view(text).substr(first, count)));
+}
+
+PersonEntry entryFromRecord(std::string_view record) {
+  const std::string bytes = fitted(record, kNameWidth + kBirthdateWidth);
+  return {bytes.substr(0, kNameWidth), bytes.substr(kNameWidth, kBirthdateWidth)};
+}
+
+// Records beyond the 34th are never shown nor read.
+int namesRecordCount(const RecordFile& file) { return std::min(file.recordCount(), kNameEntries); }
+
+}  // namespace
+
+bool PersonEntry::isEmpty() const { return fitted(birthdate, 2) == "  "; }
+
+PersonEntry readPersonEntry(int n) {
+  if (n < 1 || n > kNameEntries) return emptyEntry();
+  try {
+    RecordFile file(kNamesFile, kNamesRecordLength);
+    if (n > namesRecordCount(file)) return emptyEntry();
+    return entryFromRecord(file.read(n));
+  } catch (const RecordFileError&) {
+    return emptyEntry();
+  }
+}
+
+std::vector<PersonEntry> readPersonEntries() {
+  RecordFile file(kNamesFile, kNamesRecordLength);
+  const int count = namesRecordCount(file);
+  std::vector<PersonEntry> entries;
+  for (int n = 1; n <= count; ++n) entries.push_back(entryFromRecord(file.read(n)));
+  return entries;
+}
+
+void writePersonEntry(int n, const PersonEntry& entry) {
+  if (n < 1 || n > kNameEntries) return;
+  RecordFile file(kNamesFile, kNamesRecordLength);
+  file.write(n, fitted(entry.name, kNameWidth) + fitted(entry.birthdate, kBirthdateWidth));
+}
+
+PickedPerson personFromEntry(const PersonEntry& entry) {
+  PickedPerson person;
+  const std::string name = fitted(entry.name, kNameWidth);
+  const size_t pair = name.find("  ");
+  if (pair != std::string::npos) {
+    person.name = name.substr(0, pair);
+  } else {
+    person.name = name.substr(0, name.find_last_not_of(' ') + 1);
+  }
+  // A damaged file's control bytes would reach the printer as its commands.
+  for (char& ch : person.name) {
+    if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = ' ';
+  }
+  const std::string birthdate = fitted(entry.birthdate, kBirthdateWidth);
+  person.month = wholeNumberAt(birthdate, 0, 2);
+  person.day = wholeNumberAt(birthdate, 2, 2);
+  person.year = wholeNumberAt(birthdate, 4, 4);
+  return person;
+}
+
+}  // namespace trv

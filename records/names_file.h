@@ -1,0 +1,41 @@
+// NAMES.DAT, the names database: 34 PersonEntry records of 128 bytes (name
+// 23, birthdate text 10, 95 spare bytes), and the person an entry gives.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace trv {
+
+inline constexpr const char* kNamesFile = "NAMES.DAT";
+inline constexpr int kNamesRecordLength = 128;
+inline constexpr int kNameEntries = 34;
+
+struct PersonEntry {
+  std::string name;       // 23 characters
+  std::string birthdate;  // 10 characters, expected MMDDYYYY and two blanks
+  // Empty for display: the birthdate's first two characters are blanks.
+  bool isEmpty() const;
+};
+
+// The person an entry hands back: the name up to its first pair of blanks,
+// the birthdate as numbers (unchecked).
+struct PickedPerson {
+  std::string name;
+  int month = 0;
+  int day = 0;
+  int year = 0;
+};
+
+// Entry n; a record beyond the end of the file, or n outside 1-34, or a
+// file that cannot be read, reads as an empty entry.
+PersonEntry readPersonEntry(int n);
+// The entries the file holds, at most 34, in order. Throws RecordFileError
+// when the file cannot be opened.
+std::vector<PersonEntry> readPersonEntries();
+// Writes entry n whole: fields cut or padded with blanks, spare bytes blank.
+// Throws RecordFileError.
+void writePersonEntry(int n, const PersonEntry& entry);
+PickedPerson personFromEntry(const PersonEntry& entry);
+
+}  // namespace trv

@@ -1,0 +1,54 @@
+// records/: the record files, each in its PC layout, kept in the current
+// directory: NAMES.DAT (names_file.h), the printer settings
+// (printer_settings.h), the hand-off records (hand_off_files.h) and the
+// preparer's message (preparer_file.h).
+//
+// RecordFile is the fixed-length record file itself. Opening creates a
+// missing file; a record beyond the end reads as blanks; writing a record
+// beyond the end first writes blank records up to it. Each write goes to the
+// file at once.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "posix/fd.h"
+
+namespace trv {
+
+struct RecordFileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class RecordFile {
+ public:
+  RecordFile(std::string name, size_t recordLength);
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Records present in the file, a partial last record included.
+  int recordCount() const;
+  bool exists(int n) const { return n >= 1 && n <= recordCount(); }
+  // Record n (1-based), padded with blanks where the file ends.
+  std::string read(int n) const;
+  // Writes record n whole (cut or padded with blanks to the record length).
+  void write(int n, std::string_view data);
+
+ private:
+  std::string name_;
+  size_t length_;
+  UniqueFd fd_;
+};
+
+// Read record 1, let change() alter it, write it back whole.
+template <typename Change>
+void updateRecord(const std::string& name, size_t recordLength, Change change) {
+  RecordFile file(name, recordLength);
+  std::string record = file.read(1);
+  change(record);
+  file.write(1, record);
+}
+
+}  // namespace trv

@@ -1,0 +1,172 @@
+// The console operations on the cell screen: printing with wrap and line
+// ends, the text area, clearing, colours, keys, line input, boxes, timed
+// waits and the F10 escape.
+#include <gtest/gtest.h>
+
+#include "pc/keys.h"
+#include "tests/unit/test_support.h"
+
+namespace trv {
+namespace {
+
+using test::HeadlessConsole;
+
+TEST(PrintText, WritesInTheCurrentColourAndMovesTheCursor) {
+  HeadlessConsole h;
+  h.console.setColour(14, 1);
+  h.console.printAt(3, 5, "ABC");
+  EXPECT_EQ(h.row(3, 5, 3), "ABC");
+  EXPECT_EQ(h.attr(3, 5), 0x1E);
+  EXPECT_EQ(h.console.cursorColumn(), 8);
+  h.console.setColour(31, 0);
+  h.console.printText("x");
+  EXPECT_EQ(h.attr(3, 8), 0x8F);
+}
+
+TEST(PrintText, ALineEndAfterAFullRowMovesOnce) {
+  HeadlessConsole h;
+  h.console.printAt(5, 1, std::string(80, 'x'));
+  h.console.printLine();
+  EXPECT_EQ(h.console.cursorRow(), 6);
+  EXPECT_EQ(h.console.cursorColumn(), 1);
+  h.console.printAt(7, 71, "0123456789ABC");
+  EXPECT_EQ(h.row(7, 71, 10), "0123456789");
+  EXPECT_EQ(h.row(8, 1, 3), "ABC");
+}
+
+TEST(TextArea, ScrollsOnlyItsRowsAndClearsOnlyThem) {
+  HeadlessConsole h;
+  h.console.printAt(1, 1, "head");
+  h.console.printAt(25, 1, "foot");
+  h.console.setTextArea(3, 24);
+  h.console.setColour(7, 1);
+  for (int i = 0; i < 23; ++i) h.console.printLine("line " + std::to_string(i));
+  EXPECT_EQ(h.row(1, 1, 4), "head");
+  EXPECT_EQ(h.row(25, 1, 4), "foot");
+  // A line end on the bottom row scrolls at once: the new bottom row is blank.
+  EXPECT_EQ(h.row(3, 1, 6), "line 2");
+  EXPECT_EQ(h.row(23, 1, 7), "line 22");
+  EXPECT_EQ(h.row(24, 1, 7), "       ");
+  EXPECT_EQ(h.attr(24, 1), 0x17);
+  h.console.printLine();
+  EXPECT_EQ(h.row(22, 1, 7), "line 22");
+  h.console.setColour(0, 0);
+  h.console.clearScreen();
+  EXPECT_EQ(h.row(3, 1, 6), "      ");
+  EXPECT_EQ(h.row(1, 1, 4), "head");
+  EXPECT_EQ(h.row(25, 1, 4), "foot");
+  EXPECT_EQ(h.console.cursorRow(), 3);
+  h.console.setTextArea();
+  h.console.clearScreen();
+  EXPECT_EQ(h.row(25, 1, 4), "    ");
+}
+
+TEST(DrawDoubleBox, CoversItsRowsAndColumns) {
+  HeadlessConsole h;
+  h.console.setColour(7, 1);
+  h.console.drawDoubleBox(4, 10, 18, 60);
+  EXPECT_EQ(h.row(4, 10, 1), "\xC9");
+  EXPECT_EQ(h.row(4, 11, 60), std::string(60, '\xCD'));
+  EXPECT_EQ(h.row(4, 71, 1), "\xBB");
+  EXPECT_EQ(h.row(12, 10, 62), "\xBA" + std::string(60, ' ') + "\xBA");
+  EXPECT_EQ(h.row(23, 10, 1), "\xC8");
+  EXPECT_EQ(h.row(23, 71, 1), "\xBC");
+  EXPECT_EQ(h.row(24, 10, 1), " ");
+  EXPECT_EQ(h.attr(12, 40), 0x17);
+}
+
+TEST(ReadKeyNoWait, GivesCharactersAndExtendedKeys) {
+  HeadlessConsole h;
+  EXPECT_EQ(h.console.readKeyNoWait(), "");
+  h.backend.typeAhead("a");
+  h.backend.typeAheadExtended(keys::kScanF1);
+  EXPECT_EQ(h.console.readKeyNoWait(), "a");
+  EXPECT_EQ(h.console.readKeyNoWait(), keys::extended(59));
+}
+
+TEST(ReadLine, EchoesCorrectsWithBackspaceAndTrimsForAskLine) {
+  HeadlessConsole h;
+  h.console.moveCursor(14, 31);
+  h.backend.type("Joxn\b\bhn\r");
+  EXPECT_EQ(h.console.readLine(), "John");
+  EXPECT_EQ(h.row(14, 31, 6), "John  ");
+  h.console.moveCursor(14, 29);
+  h.backend.type("  30 \r");
+  EXPECT_EQ(h.console.askLine("want"), "30");
+  EXPECT_EQ(h.row(14, 29, 11), "want?   30 ");
+  h.backend.type("\x1b");
+  EXPECT_EQ(h.console.readLine(), "\x1b");
+}
+
+TEST(ReadLine, StopsTakingCharactersAtTheEndOfItsRow) {
+  HeadlessConsole h;
+  h.console.moveCursor(23, 75);
+  h.backend.type("123");
+  h.backend.typeExtended(keys::kScanLeft);
+  h.backend.type("456789\t\r");
+  EXPECT_EQ(h.console.readLine(), "12345");
+  EXPECT_EQ(h.row(23, 75, 6), "12345 ");
+  EXPECT_EQ(h.row(24), std::string(80, ' '));
+}
+
+TEST(WaitKeyOrClick, KeysClicksAndTheTimeLimit) {
+  HeadlessConsole h;
+  h.backend.typeExtended(keys::kScanF1);
+  EXPECT_EQ(h.console.waitKeyOrClick(0), 315);
+  h.backend.click(1);
+  EXPECT_EQ(h.console.waitKeyOrClick(0), 513);
+  EXPECT_FALSE(h.backend.mouseReporting());
+  const int64_t before = h.backend.clockMicros();
+  EXPECT_EQ(h.console.waitKeyOrClick(3), 0);
+  const int64_t waited = h.backend.clockMicros() - before;
+  EXPECT_GE(waited, 164000);
+  EXPECT_LT(waited, 180000);
+  // Keys typed before the wait are discarded.
+  h.backend.typeAhead("x");
+  EXPECT_EQ(h.console.waitKeyOrClick(3), 0);
+}
+
+TEST(WaitKeyOrClick, AClickCountsOnceReleasedAndKeysTypedMeanwhileAreDropped) {
+  HeadlessConsole h;
+  h.backend.press(2);
+  h.backend.type("a");
+  h.backend.release();
+  h.backend.type("b");
+  EXPECT_EQ(h.console.waitKeyOrClick(0), 514);
+  EXPECT_EQ(h.console.waitKey(), "b");
+}
+
+TEST(F10Escape, IsNoticedAtTheNextOperationOnlyOnceArmed) {
+  HeadlessConsole h;
+  h.backend.typeAheadExtended(keys::kScanF10);
+  EXPECT_EQ(h.console.readKeyNoWait(), keys::extended(68));
+  h.console.armF10();
+  h.backend.typeAhead("a");
+  h.backend.typeAheadExtended(keys::kScanF10);
+  EXPECT_THROW(h.console.printText("x"), F10Escape);
+  EXPECT_EQ(h.console.readKeyNoWait(), "a");
+}
+
+TEST(F10Escape, SurvivesAFlushAndEndsATimedWait) {
+  HeadlessConsole h;
+  h.console.armF10();
+  h.backend.typeAhead("a");
+  h.backend.typeAheadExtended(keys::kScanF10);
+  h.console.flushKeys();
+  EXPECT_THROW(h.console.readKeyNoWait(), F10Escape);
+  EXPECT_EQ(h.console.readKeyNoWait(), "");
+  h.backend.typeExtended(keys::kScanF10);
+  EXPECT_THROW(h.console.waitKeyOrClick(0), F10Escape);
+  EXPECT_FALSE(h.backend.mouseReporting());
+}
+
+TEST(DetectAdapter, FromTheTerminalsColours) {
+  const std::pair<int, int> cases[] = {{256, kVga}, {16, kVga}, {8, kCga}, {0, kMonochrome}};
+  for (const auto& [colours, adapter] : cases) {
+    HeadlessConsole h(colours);
+    EXPECT_EQ(h.console.screenMode(), adapter) << colours;
+  }
+}
+
+}  // namespace
+}  // namespace trv

@@ -1,0 +1,286 @@
+// The terminal backend on a pseudo-terminal: what it sends when it starts,
+// presents and ends (a first start, and a start through the hand-off that
+// must send nothing), the keys it reads, a terminal too small, and a
+// program start that fails.
+#include "platform/terminal_backend.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "pc/keys.h"
+
+namespace trv {
+namespace {
+
+class TerminalBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    ASSERT_EQ(tcgetattr(slave_, &cooked_), 0);
+    facts_.colours = 256;
+    facts_.keys.emplace_back("\x1bOP", InputEvent::extendedKey(keys::kScanF1));
+    facts_.keypadOn = "\x1b[?1h\x1b=";
+    facts_.keypadOff = "\x1b[?1l\x1b>";
+  }
+  void TearDown() override {
+    close(master_);
+    close(slave_);
+  }
+
+  // Everything the backend has sent so far: a mark written after it on the
+  // same terminal arrives after it, so nothing is left out however slowly
+  // the bytes travel.
+  std::string sent() {
+    static constexpr std::string_view kMark = "<end of what was sent>";
+    EXPECT_EQ(write(slave_, kMark.data(), kMark.size()), static_cast<ssize_t>(kMark.size()));
+    std::string out;
+    char buffer[8192];
+    pollfd in{master_, POLLIN, 0};
+    while (!out.ends_with(kMark) && poll(&in, 1, 30000) > 0) {
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<size_t>(n));
+    }
+    EXPECT_TRUE(out.ends_with(kMark));
+    return out.substr(0, out.size() - std::min(out.size(), kMark.size()));
+  }
+  void type(std::string_view bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // Waits until what was typed can be read on the terminal.
+  void waitForTyped() {
+    pollfd in{slave_, POLLIN, 0};
+    ASSERT_EQ(poll(&in, 1, 30000), 1);
+  }
+  void resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
+    raise(SIGWINCH);
+  }
+  tcflag_t localModes() {
+    termios mode{};
+    tcgetattr(slave_, &mode);
+    return mode.c_lflag;
+  }
+
+  static Screen screenWith(std::string_view text) {
+    Screen screen;
+    for (size_t i = 0; i < text.size(); ++i) {
+      screen.at(12, 10 + static_cast<int>(i)) = cellFor(static_cast<uint8_t>(text[i]), 14, 1);
+    }
+    return screen;
+  }
+  TerminalHandOff inherited(const Screen& screen) {
+    TerminalHandOff h;
+    h.handOff.screen = screen;
+    h.handOff.cursor = CursorState{7, 1, 14, 1, false};
+    h.alternateScreen = true;
+    h.imageShown = true;
+    h.originalMode = cooked_;
+    return h;
+  }
+  void makeRaw() {
+    termios raw = cooked_;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+    tcsetattr(slave_, TCSANOW, &raw);
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  termios cooked_{};
+  TerminfoFacts facts_;
+};
+
+TEST_F(TerminalBackendTest, FirstStartSetsUpAndTheEndPutsEverythingBack) {
+  TerminalBackend backend(slave_, facts_, std::nullopt);
+  backend.start();
+  const std::string start = sent();
+  EXPECT_EQ(start.rfind("\x1b[?1049h\x1b[?1h\x1b=", 0), 0u) << "alternate screen and keypad first";
+  EXPECT_EQ(localModes() & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(backend.colourCount(), 16);
+  EXPECT_FALSE(backend.takeHandOff());
+
+  const Screen screen = screenWith("MAIN MENU");
+  backend.present(screen, CursorState{});
+  EXPECT_NE(sent().find("MAIN MENU"), std::string::npos);
+  backend.present(screen, CursorState{});
+  EXPECT_EQ(sent(), "") << "an unchanged screen sends nothing";
+
+  backend.finish(false);
+  const std::string end = sent();
+  EXPECT_NE(end.find("\x1b[?1l\x1b>"), std::string::npos);
+  EXPECT_NE(end.find("\x1b[?25h"), std::string::npos);
+  EXPECT_EQ(end.substr(end.size() - 8), "\x1b[?1049l");
+  EXPECT_EQ(localModes(), cooked_.c_lflag);
+}
+
+TEST_F(TerminalBackendTest, StartThroughTheHandOffSendsNothing) {
+  makeRaw();
+  const Screen screen = screenWith("FORECAST HEADER");
+  TerminalBackend backend(slave_, facts_, inherited(screen));
+  backend.start();
+  const std::optional<HandOff> handOff = backend.takeHandOff();
+  ASSERT_TRUE(handOff);
+  EXPECT_EQ(handOff->screen, screen);
+  backend.present(handOff->screen, handOff->cursor);
+  EXPECT_EQ(sent(), "");
+
+  backend.finish(false);
+  const std::string end = sent();
+  ASSERT_GE(end.size(), 8u);
+  EXPECT_EQ(end.substr(end.size() - 8), "\x1b[?1049l") << "the last program leaves the screen";
+  EXPECT_EQ(localModes(), cooked_.c_lflag) << "the mode from before the first program";
+}
+
+TEST_F(TerminalBackendTest, HandedImageNotOnTheTerminalIsDrawnWhole) {
+  makeRaw();
+  TerminalHandOff h = inherited(screenWith("X"));
+  h.imageShown = false;
+  TerminalBackend backend(slave_, facts_, h);
+  backend.start();
+  EXPECT_EQ(sent(), "");
+  backend.present(h.handOff.screen, h.handOff.cursor);
+  EXPECT_GE(sent().size(), static_cast<size_t>(kRows * kColumns));
+  backend.finish(false);
+}
+
+TEST_F(TerminalBackendTest, NormalEndLeavesTheLastTextOnTheNormalScreen) {
+  TerminalBackend backend(slave_, facts_, std::nullopt);
+  backend.start();
+  Screen screen;
+  const std::string_view text = "Refused";
+  for (size_t i = 0; i < text.size(); ++i) {
+    screen.at(1, 1 + static_cast<int>(i)) = cellFor(static_cast<uint8_t>(text[i]), 7, 0);
+  }
+  backend.present(screen, CursorState{});
+  sent();
+  backend.finish(true);
+  const std::string end = sent();
+  EXPECT_EQ(end.substr(end.find("\x1b[?1049l") + 8), "Refused\r\n");
+}
+
+TEST_F(TerminalBackendTest, KeysArriveAsPcKeysAndALoneEscapeAfterItsDelay) {
+  TerminalBackend backend(slave_, facts_, std::nullopt);
+  backend.start();
+  std::deque<InputEvent> events;
+  type("b\x1b[A\x1bOP\r");
+  while (events.size() < 4) backend.pollInput(events, 100);
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].ch, 'b');
+  EXPECT_EQ(events[1].scan, keys::kScanUp);
+  EXPECT_EQ(events[2].scan, keys::kScanF1);
+  EXPECT_EQ(events[3].ch, keys::kEnter);
+
+  events.clear();
+  type("\x1b");
+  for (int tries = 0; events.empty() && tries < 300; ++tries) backend.pollInput(events, 100);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].ch, keys::kEscape);
+
+  events.clear();
+  type("zz");
+  waitForTyped();
+  backend.discardPendingInput();
+  backend.pollInput(events, 0);
+  EXPECT_TRUE(events.empty());
+  backend.finish(false);
+}
+
+TEST_F(TerminalBackendTest, TooSmallShowsTheMessageAndEnlargingRedrawsTheLatestScreen) {
+  TerminalBackend backend(slave_, facts_, std::nullopt);
+  backend.start();
+  backend.present(screenWith("BEFORE"), CursorState{});
+  sent();
+
+  resize(25, 79);
+  backend.present(screenWith("DURING"), CursorState{});
+  const std::string small = sent();
+  EXPECT_TRUE(backend.tooSmall());
+  EXPECT_NE(small.find("TRIVELO needs a terminal of at least 80 columns and 25 rows"),
+            std::string::npos);
+  EXPECT_EQ(small.find("DURING"), std::string::npos);
+
+  resize(30, 100);
+  std::deque<InputEvent> events;
+  backend.pollInput(events, 0);
+  const std::string large = sent();
+  EXPECT_FALSE(backend.tooSmall());
+  ASSERT_NE(large.find("DURING"), std::string::npos);
+  EXPECT_LT(large.find("\x1b[2J"), large.find("DURING")) << "the message cleared away first";
+  EXPECT_GE(large.size(), static_cast<size_t>(kRows * kColumns)) << "drawn whole";
+
+  resize(40, 120);
+  backend.pollInput(events, 0);
+  EXPECT_GE(sent().size(), static_cast<size_t>(kRows * kColumns)) << "any resize redraws";
+  backend.finish(false);
+}
+
+TEST_F(TerminalBackendTest, TooSmallMessageBreaksBetweenWordsToFitTheWidth) {
+  const std::string message =
+      "TRIVELO needs a terminal of at least 80 columns and 25 rows - please enlarge this window";
+  TerminalBackend backend(slave_, facts_, std::nullopt);
+  backend.start();
+  for (int width : {70, 40, 12}) {
+    SCOPED_TRACE(width);
+    resize(25, width);
+    backend.present(screenWith("DURING"), CursorState{});
+    const std::string small = sent();
+    const size_t start = small.find("TRIVELO");
+    ASSERT_NE(start, std::string::npos);
+    std::string words;
+    size_t at = start;
+    for (;;) {
+      const size_t end = std::min(small.find("\r\n", at), small.size());
+      const std::string line = small.substr(at, end - at);
+      EXPECT_LE(line.size(), static_cast<size_t>(width)) << line;
+      words += (words.empty() ? "" : " ") + line;
+      if (end == small.size()) break;
+      at = end + 2;
+    }
+    EXPECT_EQ(words, message);
+  }
+  backend.finish(false);
+}
+
+int openDescriptors() {
+  int count = 0;
+  DIR* dir = opendir("/proc/self/fd");
+  while (dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
+  closedir(dir);
+  return count;
+}
+
+TEST_F(TerminalBackendTest, FailedStartSaysWhyAndLeavesNothingBehind) {
+  TerminalBackend backend(slave_, facts_, std::nullopt);
+  backend.start();
+  sent();
+  const int before = openDescriptors();
+  for (const char* name : {"no-such-program", "", "../trvl", "sub/trvl"}) {
+    const std::string reason = backend.startProgram(name, HandOff{});
+    EXPECT_NE(reason.find("cannot start"), std::string::npos) << name;
+    EXPECT_EQ(std::getenv(kHandOffVariable), nullptr);
+    EXPECT_EQ(openDescriptors(), before);
+  }
+  EXPECT_EQ(sent(), "");
+  backend.finish(false);
+}
+
+}  // namespace
+}  // namespace trv

@@ -1,0 +1,25 @@
+// Print jobs: the readiness panel with its failure recovery, and the short
+// printer prompt.
+#pragma once
+
+#include <functional>
+
+#include "pc/console.h"
+#include "pc/printer.h"
+
+namespace trv {
+
+enum class PanelLayout { Chart, Text };
+
+// The readiness panel, then body with the recovery armed: a failure shows
+// " PRINTER IS NOT RESPONDING - PLEASE CHECK " and, after a key other than
+// Escape, runs body again from its start. False when the user gave up with
+// Escape (nothing more is sent), true when body finished. The device hears
+// of each job's end or abandonment.
+bool runPrintJob(Console& console, PrinterStream& printer, PanelLayout layout,
+                 const std::function<void()>& body);
+
+// "Make sure printer is ready" / "and PRESS ANY KEY to Print!" until a key.
+void shortPrinterPrompt(Console& console);
+
+}  // namespace trv

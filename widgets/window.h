@@ -1,0 +1,40 @@
+// widgets/: the screen pieces the programs share, built on the console:
+// framed windows (this file), the main frame (frame.h), the date entry field
+// (date_field.h), the print-job panel and its recovery (print_job.h), and
+// the refusal of a program started by hand (refusal.h).
+//
+// Framed windows drawn straight into the screen cells: six frame styles, a
+// title on the top or bottom edge, a drop shadow, and an opening that grows
+// out from the centre, paced like the PC's timer, with its sounds.
+#pragma once
+
+#include <string>
+
+#include "pc/console.h"
+
+namespace trv {
+
+struct WindowSpec {
+  std::string title;
+  int titlePlace = 1;  // 1-6; negative: the same place, title colours inverted
+  int top = 1;
+  int left = 1;
+  int bottom = 1;
+  int right = 1;
+  int attribute = 7;
+  int frameStyle = 0;  // 0-5
+  int shadow = 0;      // |2..5| shadow corner; negative also explodes
+  int sound = 0;       // 0 none, 1 rising sweep, 2 click, 3 bell
+};
+
+// Leaves the cursor and the current colour alone.
+void drawWindow(Console& console, const WindowSpec& window);
+
+inline constexpr const char* kPleaseWaitText = "Please Wait";
+
+// The "Please Wait" window shown while another program is started: rows 11-15
+// from column left to 55, exploding with the sweep, the text in 23 on 0.
+// trvl and trvlmod3 open it at column 24, trvlmod2 at 25.
+void showPleaseWait(Console& console, int attribute, int left = 24);
+
+}  // namespace trv

@@ -278,13 +278,13 @@ char chooseOutput(ComparisonDialog& d) {
   c.printAt(13, 31, text::kPrintTo);
   c.printAt(15, 30, text::kScreenOrPrinter);
   for (;;) {
-    const std::string key = c.readKeyNoWait();
-    if (key.empty()) {
+    const Key key = c.readKeyNoWait();
+    if (!key) {
       if (d.output == 0) continue;
       shortPrinterPrompt(c);
       return d.output;
     }
-    switch (keys::upper(key)) {
+    switch (key.upper()) {
       case 'S':
         d.output = 'S';
         return d.output;

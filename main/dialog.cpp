@@ -126,18 +126,18 @@ enum class Answer { Yes, No, Escape };
 
 Answer askCoverSheet(Console& c) {
   c.printAt(12, 21, text::kCoverQuestion);
-  const std::string key = c.waitKey();
-  if (keys::isChar(key, keys::kEscape)) return Answer::Escape;
-  return keys::upper(key) == 'N' ? Answer::No : Answer::Yes;
+  const Key key = c.waitKey();
+  if (key.is(keys::kEscape)) return Answer::Escape;
+  return key.upper() == 'N' ? Answer::No : Answer::Yes;
 }
 
 // 'S', 'P' or Escape; other keys beep.
 char askOutput(Console& c) {
   c.printAt(12, 21, text::kOutputQuestion);
   for (;;) {
-    const std::string key = c.waitKey();
-    if (keys::isChar(key, keys::kEscape)) return keys::kEscape;
-    const char k = keys::upper(key);
+    const Key key = c.waitKey();
+    if (key.is(keys::kEscape)) return keys::kEscape;
+    const char k = key.upper();
     if (k == 'S' || k == 'P') return k;
     c.beep();
   }
@@ -149,9 +149,9 @@ std::optional<Spacing> askSpacing(Console& c) {
   for (const text::HotKeyLine& line : text::kSpacingLines) {
     c.printAt(line.row, line.keyColumn, line.key);
   }
-  const std::string key = c.waitKey();
-  if (keys::isChar(key, keys::kEscape)) return std::nullopt;
-  switch (keys::upper(key)) {
+  const Key key = c.waitKey();
+  if (key.is(keys::kEscape)) return std::nullopt;
+  switch (key.upper()) {
     case 'D':
       return Spacing::Double;
     case 'L':

@@ -152,7 +152,7 @@ MenuForm runForecastFrontEnd(TrvlState& state, const ChartRequest& request) {
   c.printAt(13, 32, text::kOutputQuestion);
   c.printAt(15, 30, text::kOutputChoice);
   char choice = 0;
-  while (choice != 'S' && choice != 'P') choice = keys::upper(c.waitKey());
+  while (choice != 'S' && choice != 'P') choice = c.waitKey().upper();
 
   std::string reason;
   bool written = false;

@@ -39,7 +39,7 @@ MenuForm showPages(Console& c) {
       drawPageBox(c);
     }
     showPage(c, info_text::kPages[i]);
-    const char key = keys::upper(c.waitKey());
+    const char key = c.waitKey().upper();
     if (i < info_text::kPageCount - 1 && key == 'M') break;
   }
   clearFrameInside(c, 5);
@@ -72,8 +72,8 @@ MenuForm showInformation(TrvlState& state) {
   c.printAt(14, 24, info_text::kChoiceQuestion);
   c.printAt(16, 33, info_text::kChoiceCancel);
   for (;;) {
-    const std::string key = c.waitKey();
-    const char k = keys::upper(key);
+    const Key key = c.waitKey();
+    const char k = key.upper();
     if (k == 'S') return showPages(c);
     if (k == 'P') return printText(state);
     if (k == keys::kEscape) {

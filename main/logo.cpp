@@ -50,7 +50,7 @@ MenuForm showLogo(TrvlState& state) {
       for (int line = 1; line <= 6; ++line) c.printAt(7 + line, 1, logoLine(line));
       pickLogoColour(c);
       for (int line = 7; line <= 11; ++line) c.printAt(7 + line, 1, logoLine(line));
-      if (c.waitKeyOrClick(3) != 0) return MenuForm::Full;
+      if (c.waitKeyOrClick(3)) return MenuForm::Full;
     }
   } catch (const F10Escape&) {
     showMainFrameOnly(c);

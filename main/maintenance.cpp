@@ -98,8 +98,8 @@ MenuForm maintainNamesList(Console& console) {
   showNamesList(console, ListMode::Maintenance);
   showBottomLine(console);
   for (;;) {
-    const std::string key = console.waitKey();
-    switch (keys::upper(key)) {
+    const Key key = console.waitKey();
+    switch (key.upper()) {
       case 'A':
         changeEntry(console, Change::Add);
         break;

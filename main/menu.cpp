@@ -127,7 +127,7 @@ void runTrvl(TrvlState& state) {
       }
       char key = 0;
       for (;;) {
-        key = keys::upper(c.waitKey());
+        key = c.waitKey().upper();
         if (isMenuKey(key)) break;
         c.beep();
       }

@@ -83,9 +83,9 @@ MenuForm runPrinterSetup(TrvlState& state) {
   drawSetupScreen(console);
   bool warningShown = false;
   for (;;) {
-    const std::string key = console.waitKey();
-    if (key.size() != 1) continue;
-    const char code = key[0];
+    const Key key = console.waitKey();
+    if (!key.isCharacter()) continue;
+    const char code = static_cast<char>(key.code);
     if (code == keys::kEscape) return MenuForm::PartialA;
     const SettingGroup* group = nullptr;
     for (const SettingGroup* candidate : {&kPortGroup, &kStyleGroup}) {

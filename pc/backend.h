@@ -9,21 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "pc/keys.h"
 #include "pc/screen.h"
 
 namespace trv {
 
+// What the terminal reports: a key, or a mouse button pressed (the click's
+// key holds its buttons and cell) or released.
 struct InputEvent {
   enum class Type { Key, MousePress, MouseRelease };
   Type type = Type::Key;
-  uint8_t ch = 0;    // character code; 0 for a key without a character
-  uint8_t scan = 0;  // scan code when ch is 0
-  int buttons = 0;   // mouse: 1 left, 2 right, 4 middle
+  trv::Key key;
 
-  static InputEvent key(uint8_t ch) { return {Type::Key, ch, 0, 0}; }
-  static InputEvent extendedKey(uint8_t scan) { return {Type::Key, 0, scan, 0}; }
-  static InputEvent press(int buttons) { return {Type::MousePress, 0, 0, buttons}; }
-  static InputEvent release() { return {Type::MouseRelease, 0, 0, 0}; }
+  static InputEvent of(trv::Key k) { return {Type::Key, k}; }
+  static InputEvent character(uint8_t ch) { return of(trv::Key::character(ch)); }
+  static InputEvent extendedKey(uint8_t scan) { return of(trv::Key::extended(scan)); }
+  static InputEvent press(uint8_t buttons, uint8_t row = 0, uint8_t column = 0) {
+    return {Type::MousePress, trv::Key::click(buttons, row, column)};
+  }
+  static InputEvent release() { return {Type::MouseRelease, {}}; }
+  bool operator==(const InputEvent&) const = default;
 };
 
 struct LocalDateTime {
@@ -39,7 +44,7 @@ struct LocalDateTime {
 struct HandOff {
   Screen screen;
   CursorState cursor;
-  std::vector<InputEvent> typeAhead;
+  std::vector<Key> typeAhead;
 };
 
 class Backend {

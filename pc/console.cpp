@@ -113,36 +113,32 @@ void Console::setTextArea() { setTextArea(1, kRows); }
 
 void Console::takeInput(int timeoutMs) { backend_.pollInput(input_, timeoutMs); }
 
-bool Console::popKey(std::string& key) {
+Key Console::popKey() {
   while (!input_.empty()) {
     const InputEvent event = input_.front();
     input_.pop_front();
     if (event.type != InputEvent::Type::Key) continue;
     if (isArmedF10(event)) throw F10Escape{};
-    key = event.ch != 0 ? std::string(1, static_cast<char>(event.ch)) : keys::extended(event.scan);
-    return true;
+    return event.key;
   }
-  return false;
-}
-
-std::string Console::readKeyNoWait() {
-  checkEscape();
-  present();
-  std::string key;
-  if (popKey(key)) return key;
-  takeInput(0);
-  if (popKey(key)) return key;
-  takeInput(kIdlePollMs);
-  if (popKey(key)) return key;
   return {};
 }
 
-std::string Console::waitKey() {
+Key Console::readKeyNoWait() {
+  checkEscape();
+  present();
+  if (const Key key = popKey()) return key;
+  takeInput(0);
+  if (const Key key = popKey()) return key;
+  takeInput(kIdlePollMs);
+  return popKey();
+}
+
+Key Console::waitKey() {
   checkEscape();
   for (;;) {
     present();
-    std::string key;
-    if (popKey(key)) return key;
+    if (const Key key = popKey()) return key;
     takeInput(kBlockingPollMs);
   }
 }
@@ -159,15 +155,15 @@ std::string Console::readLine() {
   std::string line;
   cursorVisible_ = true;
   for (;;) {
-    std::string key;
+    Key key;
     try {
       key = waitKey();
     } catch (...) {
       cursorVisible_ = false;
       throw;
     }
-    if (keys::isExtended(key)) continue;
-    const uint8_t c = static_cast<uint8_t>(key[0]);
+    if (!key.isCharacter()) continue;
+    const uint8_t c = key.code;
     if (c == keys::kEnter) break;
     if (c == keys::kEscape) {
       line.assign(1, keys::kEscape);
@@ -214,8 +210,7 @@ void Console::drawDoubleBox(int top, int left, int innerRows, int innerWidth) {
 }
 
 bool Console::isArmedF10(const InputEvent& event) const {
-  return f10Armed_ && event.type == InputEvent::Type::Key && event.ch == 0 &&
-         event.scan == keys::kScanF10;
+  return f10Armed_ && event.type == InputEvent::Type::Key && event.key.isScan(keys::kScanF10);
 }
 
 void Console::flushKeys() {
@@ -226,7 +221,7 @@ void Console::flushKeys() {
   backend_.discardPendingInput();
 }
 
-int Console::waitKeyOrClick(int timeoutTicks) {
+Key Console::waitKeyOrClick(int timeoutTicks) {
   flushKeys();
   checkEscape();
   input_.clear();
@@ -234,7 +229,7 @@ int Console::waitKeyOrClick(int timeoutTicks) {
   const int64_t start = backend_.nowMicros();
   const int64_t limit =
       static_cast<int64_t>(static_cast<double>(timeoutTicks) * 1e6 / kTicksPerSecond);
-  int result = 0;
+  Key result;
   bool done = false;
   bool escaped = false;
   while (!done) {
@@ -246,10 +241,10 @@ int Console::waitKeyOrClick(int timeoutTicks) {
         escaped = true;
         done = true;
       } else if (event.type == InputEvent::Type::Key) {
-        result = event.ch != 0 ? event.ch : 256 + event.scan;
+        result = event.key;
         done = true;
-      } else if (event.type == InputEvent::Type::MousePress && event.buttons != 0) {
-        result = 512 + event.buttons;
+      } else if (event.type == InputEvent::Type::MousePress && event.key.buttons != 0) {
+        result = event.key;
         done = true;
         // The click counts once the buttons are up again.
         for (;;) {
@@ -318,13 +313,15 @@ CursorState Console::cursorState() const {
 HandOff Console::handOff() const {
   HandOff handOff{screen_, cursorState(), {}};
   for (const InputEvent& event : input_) {
-    if (event.type == InputEvent::Type::Key) handOff.typeAhead.push_back(event);
+    if (event.type == InputEvent::Type::Key) handOff.typeAhead.push_back(event.key);
   }
   return handOff;
 }
 
 void Console::restore(const HandOff& handOff) {
-  input_.insert(input_.begin(), handOff.typeAhead.begin(), handOff.typeAhead.end());
+  for (auto key = handOff.typeAhead.rbegin(); key != handOff.typeAhead.rend(); ++key) {
+    input_.push_front(InputEvent::of(*key));
+  }
   screen_ = handOff.screen;
   row_ = std::clamp(handOff.cursor.row, 1, kRows);
   column_ = std::clamp(handOff.cursor.column, 1, kColumns);

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "pc/backend.h"
+#include "pc/keys.h"
 #include "pc/screen.h"
 
 namespace trv {
@@ -66,10 +67,10 @@ class Console {
   void setTextArea(int top, int bottom);
   void setTextArea();  // the whole screen again
 
-  // "" when no key waits, else the key's character, or "\0" + scan code.
-  std::string readKeyNoWait();
+  // The key that waits, or no key.
+  Key readKeyNoWait();
   // readKeyNoWait until a key comes, without spinning.
-  std::string waitKey();
+  Key waitKey();
   void beep();
   // Line editor at the cursor: echo, Backspace, Enter ends. Escape ends at
   // once and gives the Escape character alone.
@@ -77,9 +78,10 @@ class Console {
   // The prompt, "? ", then readLine; blanks before and after are dropped.
   std::string askLine(std::string_view prompt = {});
   void drawDoubleBox(int top, int left, int innerRows, int innerWidth);
-  // A key (1-255), 256 + scan code, 512 + buttons of a click, or 0 after
-  // timeoutTicks clock ticks (0: no limit). An armed F10 throws F10Escape.
-  int waitKeyOrClick(int timeoutTicks);
+  // A key or a click (counted once the buttons are up again), or no key
+  // after timeoutTicks clock ticks (0: no limit). An armed F10 throws
+  // F10Escape.
+  Key waitKeyOrClick(int timeoutTicks);
   // Discards every key that waits; an armed F10 stays, to be noticed by the
   // next console operation.
   void flushKeys();
@@ -109,7 +111,7 @@ class Console {
   void newLine();
   void scrollTextArea();
   void takeInput(int timeoutMs);
-  bool popKey(std::string& key);
+  Key popKey();
   bool isArmedF10(const InputEvent& event) const;
 
   Backend& backend_;

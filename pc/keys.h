@@ -1,11 +1,14 @@
-// Key codes as the PC keyboard gives them: a character code, or character 0
-// followed by the scan code for keys without a character.
+// Keys as the PC keyboard gives them: a character code, or character 0
+// followed by the scan code for keys without a character; and the mouse
+// click that some waits take as well. Key is the one value every console
+// operation that returns a key gives back.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-namespace trv::keys {
+namespace trv {
+
+namespace keys {
 
 inline constexpr char kEnter = 13;
 inline constexpr char kEscape = 27;
@@ -24,15 +27,41 @@ inline constexpr uint8_t kScanPgDn = 81;
 inline constexpr uint8_t kScanIns = 82;
 inline constexpr uint8_t kScanDel = 83;
 
-// The two-character text of an extended key.
-inline std::string extended(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
-inline bool isExtended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
-inline bool isChar(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
-// The key's character in upper case, or 0 for an extended or no key.
-inline char upper(const std::string& key) {
-  if (key.size() != 1) return 0;
-  char c = key[0];
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+}  // namespace keys
 
-}  // namespace trv::keys
+// A character, an extended key (its scan code), a click (its buttons and
+// the cell of the 80x25 screen it was on, 0 where unknown), or no key.
+struct Key {
+  enum class Kind : uint8_t { None, Character, Extended, Click };
+
+  Kind kind = Kind::None;
+  uint8_t code = 0;     // the character, or the scan code of an extended key
+  uint8_t buttons = 0;  // 1 left, 2 right, 4 middle
+  uint8_t row = 0;
+  uint8_t column = 0;
+
+  static constexpr Key character(uint8_t ch) { return {Kind::Character, ch, 0, 0, 0}; }
+  static constexpr Key extended(uint8_t scan) { return {Kind::Extended, scan, 0, 0, 0}; }
+  static constexpr Key click(uint8_t buttons, uint8_t row = 0, uint8_t column = 0) {
+    return {Kind::Click, 0, buttons, row, column};
+  }
+
+  explicit operator bool() const { return kind != Kind::None; }
+  bool isCharacter() const { return kind == Kind::Character; }
+  bool isExtended() const { return kind == Kind::Extended; }
+  bool isClick() const { return kind == Kind::Click; }
+  // The character c.
+  bool is(char c) const { return isCharacter() && code == static_cast<uint8_t>(c); }
+  // The extended key of this scan code.
+  bool isScan(uint8_t scan) const { return isExtended() && code == scan; }
+  // The character in upper case (letters a-z only), or 0 for any other key.
+  char upper() const {
+    if (!isCharacter()) return 0;
+    const char c = static_cast<char>(code);
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+
+  bool operator==(const Key&) const = default;
+};
+
+}  // namespace trv

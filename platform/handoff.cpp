@@ -88,8 +88,9 @@ std::string encodeHandOff(const TerminalHandOff& h) {
   const size_t keys = std::min(h.handOff.typeAhead.size(), kTypeAheadKeys);
   out[kTypeAheadAt] = static_cast<char>(keys);
   for (size_t i = 0; i < keys; ++i) {
-    out[kTypeAheadAt + 1 + 2 * i] = static_cast<char>(h.handOff.typeAhead[i].ch);
-    out[kTypeAheadAt + 2 + 2 * i] = static_cast<char>(h.handOff.typeAhead[i].scan);
+    const Key& key = h.handOff.typeAhead[i];
+    out[kTypeAheadAt + 1 + 2 * i] = static_cast<char>(key.isCharacter() ? key.code : 0);
+    out[kTypeAheadAt + 2 + 2 * i] = static_cast<char>(key.isExtended() ? key.code : 0);
   }
   const uint32_t sum = checksum(std::string_view(out).substr(0, kChecksumAt));
   for (int i = 0; i < 4; ++i) out[kChecksumAt + i] = static_cast<char>((sum >> (8 * i)) & 0xFF);
@@ -138,7 +139,7 @@ std::optional<TerminalHandOff> decodeHandOff(std::string_view bytes) {
   for (size_t i = 0; i < keys; ++i) {
     const uint8_t ch = byteAt(bytes, kTypeAheadAt + 1 + 2 * i);
     const uint8_t scan = byteAt(bytes, kTypeAheadAt + 2 + 2 * i);
-    h.handOff.typeAhead.push_back(ch != 0 ? InputEvent::key(ch) : InputEvent::extendedKey(scan));
+    h.handOff.typeAhead.push_back(ch != 0 ? Key::character(ch) : Key::extended(scan));
   }
   return h;
 }

@@ -10,24 +10,26 @@ constexpr int64_t kKeystrokeMicros = 1000;
 }  // namespace
 
 void HeadlessBackend::type(std::string_view keys) {
-  for (char c : keys) script_.push_back(InputEvent::key(static_cast<uint8_t>(c)));
+  for (char c : keys) script_.push_back(InputEvent::character(static_cast<uint8_t>(c)));
 }
 
 void HeadlessBackend::typeExtended(uint8_t scan) {
   script_.push_back(InputEvent::extendedKey(scan));
 }
 
-void HeadlessBackend::click(int buttons) {
-  press(buttons);
+void HeadlessBackend::click(uint8_t buttons, uint8_t row, uint8_t column) {
+  press(buttons, row, column);
   release();
 }
 
-void HeadlessBackend::press(int buttons) { script_.push_back(InputEvent::press(buttons)); }
+void HeadlessBackend::press(uint8_t buttons, uint8_t row, uint8_t column) {
+  script_.push_back(InputEvent::press(buttons, row, column));
+}
 
 void HeadlessBackend::release() { script_.push_back(InputEvent::release()); }
 
 void HeadlessBackend::typeAhead(std::string_view keys) {
-  for (char c : keys) typed_.push_back(InputEvent::key(static_cast<uint8_t>(c)));
+  for (char c : keys) typed_.push_back(InputEvent::character(static_cast<uint8_t>(c)));
 }
 
 void HeadlessBackend::typeAheadExtended(uint8_t scan) {

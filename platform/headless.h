@@ -33,9 +33,10 @@ class HeadlessBackend : public Backend {
   // Each character is one key; "\r" is Enter, "\x1b" Escape, "\b" Backspace.
   void type(std::string_view keys);
   void typeExtended(uint8_t scan);
-  void click(int buttons);
+  // A click on the cell at row, column (0: anywhere).
+  void click(uint8_t buttons, uint8_t row = 0, uint8_t column = 0);
   // The two halves of a click, for keys typed while a button is held.
-  void press(int buttons);
+  void press(uint8_t buttons, uint8_t row = 0, uint8_t column = 0);
   void release();
   // Keys already typed before the program looks (type-ahead).
   void typeAhead(std::string_view keys);

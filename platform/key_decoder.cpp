@@ -67,7 +67,7 @@ constexpr SequenceEntry kSequences[] = {
 bool isContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
 // A mouse button code (xterm's low two bits) as the PC's button mask.
-int buttonMask(int code) {
+uint8_t buttonMask(int code) {
   switch (code & 3) {
     case 0:
       return 1;
@@ -82,12 +82,15 @@ int buttonMask(int code) {
 // Motion reports and wheel or extra buttons are not clicks.
 bool isClickCode(int code) { return (code & (32 | 64 | 128)) == 0; }
 
+// A reported row or column, 1-based; 0 where it is out of range.
+uint8_t cellNumber(int n) { return n >= 1 && n <= 255 ? static_cast<uint8_t>(n) : 0; }
+
 }  // namespace
 
 KeyDecoder::KeyDecoder() {
   for (const SequenceEntry& entry : kSequences) {
     addSequence(entry.bytes,
-                entry.ch ? InputEvent::key(entry.ch) : InputEvent::extendedKey(entry.scan));
+                entry.ch ? InputEvent::character(entry.ch) : InputEvent::extendedKey(entry.scan));
   }
 }
 
@@ -128,12 +131,12 @@ size_t KeyDecoder::decodeOne(std::string_view bytes, bool noMore,
   if (byte == 0x1b) return decodeEscape(bytes, noMore, out);
   if (byte >= 0x80) return decodeUtf8(bytes, noMore, out);
   if (byte == '\r' || byte == '\n') {
-    out.push_back(InputEvent::key(keys::kEnter));
+    out.push_back(InputEvent::character(keys::kEnter));
   } else if (byte == 0x7f || byte == '\b') {
-    out.push_back(InputEvent::key(keys::kBackspace));
+    out.push_back(InputEvent::character(keys::kBackspace));
   } else if (byte != 0) {
     // NUL is dropped: as a character 0 it would read as an extended key.
-    out.push_back(InputEvent::key(byte));
+    out.push_back(InputEvent::character(byte));
   }
   return 1;
 }
@@ -142,7 +145,7 @@ size_t KeyDecoder::decodeEscape(std::string_view bytes, bool noMore,
                                 std::deque<InputEvent>& out) const {
   if (bytes.size() == 1) {
     if (!noMore) return 0;
-    out.push_back(InputEvent::key(keys::kEscape));
+    out.push_back(InputEvent::character(keys::kEscape));
     return 1;
   }
   // The longest table sequence the bytes begin with.
@@ -157,7 +160,7 @@ size_t KeyDecoder::decodeEscape(std::string_view bytes, bool noMore,
   if (!noMore && next != table_.end() && next->first.starts_with(bytes)) return 0;
   if (bytes[1] == '[') return decodeCsi(bytes, noMore, out);
   if (bytes[1] == 'O') return decodeSs3(bytes, noMore, out);
-  out.push_back(InputEvent::key(keys::kEscape));
+  out.push_back(InputEvent::character(keys::kEscape));
   return 1;
 }
 
@@ -173,7 +176,9 @@ size_t KeyDecoder::decodeCsi(std::string_view bytes, bool noMore,
       if ((code & 3) == 3) {
         out.push_back(InputEvent::release());
       } else {
-        out.push_back(InputEvent::press(buttonMask(code)));
+        out.push_back(InputEvent::press(buttonMask(code),
+                                        cellNumber(static_cast<uint8_t>(bytes[5]) - 32),
+                                        cellNumber(static_cast<uint8_t>(bytes[4]) - 32)));
       }
     }
     return 6;
@@ -193,15 +198,22 @@ size_t KeyDecoder::decodeCsi(std::string_view bytes, bool noMore,
   const std::string_view params = bytes.substr(2, end - 2);
   if (params.starts_with('<')) {
     // SGR mouse: ESC [ < code ; column ; row, M for a press, m for a release.
-    int code = 0;
-    for (size_t i = 1; i < params.size() && params[i] >= '0' && params[i] <= '9'; ++i) {
-      code = std::min(code * 10 + (params[i] - '0'), 1 << 16);
+    int numbers[3] = {0, 0, 0};
+    size_t field = 0;
+    for (size_t i = 1; i < params.size() && field < 3; ++i) {
+      if (params[i] == ';') {
+        ++field;
+      } else if (params[i] >= '0' && params[i] <= '9') {
+        numbers[field] = std::min(numbers[field] * 10 + (params[i] - '0'), 1 << 16);
+      }
     }
+    const int code = numbers[0];
     if ((final == 'M' || final == 'm') && isClickCode(code)) {
       if (final == 'm') {
         out.push_back(InputEvent::release());
       } else if ((code & 3) != 3) {
-        out.push_back(InputEvent::press(buttonMask(code)));
+        out.push_back(
+            InputEvent::press(buttonMask(code), cellNumber(numbers[2]), cellNumber(numbers[1])));
       }
     }
     return end + 1;
@@ -262,7 +274,7 @@ size_t KeyDecoder::decodeUtf8(std::string_view bytes, bool noMore,
     if (!allowed) return i;
     cp = (cp << 6) | (byte & 0x3f);
   }
-  if (const uint8_t code = cp437FromUnicode(cp)) out.push_back(InputEvent::key(code));
+  if (const uint8_t code = cp437FromUnicode(cp)) out.push_back(InputEvent::character(code));
   return length;
 }
 

@@ -83,9 +83,9 @@ EnteredDate enterDate(Console& console, const DateFieldLayout& field) {
     const int column = field.monthColumn + kPlaceOffsets[place];
     console.printAt(field.row, column, "_");
     for (;;) {
-      const std::string key = console.waitKey();
-      if (key.size() != 1) continue;
-      const char c = key[0];
+      const Key key = console.waitKey();
+      if (!key.isCharacter()) continue;
+      const char c = static_cast<char>(key.code);
       if (c == keys::kEscape) return EnteredDate{true, 0, 0, 0, place + 1};
       if (c == keys::kBackspace && place > 0) {
         console.printAt(field.row, column, " ");

@@ -41,7 +41,7 @@ void clearMessageRow(Console& c) {
 bool runPrintJob(Console& console, PrinterStream& printer, PanelLayout layout,
                  const std::function<void()>& body) {
   drawPanel(console, layout);
-  if (keys::isChar(console.waitKey(), keys::kEscape)) return false;
+  if (console.waitKey().is(keys::kEscape)) return false;
   for (;;) {
     clearMessageRow(console);
     try {
@@ -57,7 +57,7 @@ bool runPrintJob(Console& console, PrinterStream& printer, PanelLayout layout,
     console.setColours(30, 0, 23, 0);
     console.printAt(20, 20, print_text::kNotResponding);
     console.setColours(14, 1, 7, 0);
-    if (keys::isChar(console.waitKey(), keys::kEscape)) return false;
+    if (console.waitKey().is(keys::kEscape)) return false;
   }
 }
 

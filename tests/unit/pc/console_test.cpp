@@ -77,11 +77,11 @@ TEST(DrawDoubleBox, CoversItsRowsAndColumns) {
 
 TEST(ReadKeyNoWait, GivesCharactersAndExtendedKeys) {
   HeadlessConsole h;
-  EXPECT_EQ(h.console.readKeyNoWait(), "");
+  EXPECT_EQ(h.console.readKeyNoWait(), Key{});
   h.backend.typeAhead("a");
   h.backend.typeAheadExtended(keys::kScanF1);
-  EXPECT_EQ(h.console.readKeyNoWait(), "a");
-  EXPECT_EQ(h.console.readKeyNoWait(), keys::extended(59));
+  EXPECT_EQ(h.console.readKeyNoWait(), Key::character('a'));
+  EXPECT_EQ(h.console.readKeyNoWait(), Key::extended(59));
 }
 
 TEST(ReadLine, EchoesCorrectsWithBackspaceAndTrimsForAskLine) {
@@ -112,18 +112,18 @@ TEST(ReadLine, StopsTakingCharactersAtTheEndOfItsRow) {
 TEST(WaitKeyOrClick, KeysClicksAndTheTimeLimit) {
   HeadlessConsole h;
   h.backend.typeExtended(keys::kScanF1);
-  EXPECT_EQ(h.console.waitKeyOrClick(0), 315);
+  EXPECT_EQ(h.console.waitKeyOrClick(0), Key::extended(keys::kScanF1));
   h.backend.click(1);
-  EXPECT_EQ(h.console.waitKeyOrClick(0), 513);
+  EXPECT_EQ(h.console.waitKeyOrClick(0), Key::click(1));
   EXPECT_FALSE(h.backend.mouseReporting());
   const int64_t before = h.backend.clockMicros();
-  EXPECT_EQ(h.console.waitKeyOrClick(3), 0);
+  EXPECT_EQ(h.console.waitKeyOrClick(3), Key{});
   const int64_t waited = h.backend.clockMicros() - before;
   EXPECT_GE(waited, 164000);
   EXPECT_LT(waited, 180000);
   // Keys typed before the wait are discarded.
   h.backend.typeAhead("x");
-  EXPECT_EQ(h.console.waitKeyOrClick(3), 0);
+  EXPECT_EQ(h.console.waitKeyOrClick(3), Key{});
 }
 
 TEST(WaitKeyOrClick, AClickCountsOnceReleasedAndKeysTypedMeanwhileAreDropped) {
@@ -132,19 +132,19 @@ TEST(WaitKeyOrClick, AClickCountsOnceReleasedAndKeysTypedMeanwhileAreDropped) {
   h.backend.type("a");
   h.backend.release();
   h.backend.type("b");
-  EXPECT_EQ(h.console.waitKeyOrClick(0), 514);
-  EXPECT_EQ(h.console.waitKey(), "b");
+  EXPECT_EQ(h.console.waitKeyOrClick(0), Key::click(2));
+  EXPECT_EQ(h.console.waitKey(), Key::character('b'));
 }
 
 TEST(F10Escape, IsNoticedAtTheNextOperationOnlyOnceArmed) {
   HeadlessConsole h;
   h.backend.typeAheadExtended(keys::kScanF10);
-  EXPECT_EQ(h.console.readKeyNoWait(), keys::extended(68));
+  EXPECT_EQ(h.console.readKeyNoWait(), Key::extended(68));
   h.console.armF10();
   h.backend.typeAhead("a");
   h.backend.typeAheadExtended(keys::kScanF10);
   EXPECT_THROW(h.console.printText("x"), F10Escape);
-  EXPECT_EQ(h.console.readKeyNoWait(), "a");
+  EXPECT_EQ(h.console.readKeyNoWait(), Key::character('a'));
 }
 
 TEST(F10Escape, SurvivesAFlushAndEndsATimedWait) {
@@ -154,7 +154,7 @@ TEST(F10Escape, SurvivesAFlushAndEndsATimedWait) {
   h.backend.typeAheadExtended(keys::kScanF10);
   h.console.flushKeys();
   EXPECT_THROW(h.console.readKeyNoWait(), F10Escape);
-  EXPECT_EQ(h.console.readKeyNoWait(), "");
+  EXPECT_EQ(h.console.readKeyNoWait(), Key{});
   h.backend.typeExtended(keys::kScanF10);
   EXPECT_THROW(h.console.waitKeyOrClick(0), F10Escape);
   EXPECT_FALSE(h.backend.mouseReporting());

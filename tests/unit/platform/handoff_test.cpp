@@ -30,7 +30,7 @@ TerminalHandOff sample() {
   mode.c_lflag = ICANON | ECHO;
   mode.c_cc[VINTR] = 3;
   h.originalMode = mode;
-  h.handOff.typeAhead = {InputEvent::key('\r'), InputEvent::extendedKey(68), InputEvent::key(255)};
+  h.handOff.typeAhead = {Key::character('\r'), Key::extended(68), Key::character(255)};
   return h;
 }
 
@@ -45,9 +45,7 @@ void expectSame(const TerminalHandOff& a, const TerminalHandOff& b) {
   }
   ASSERT_EQ(a.handOff.typeAhead.size(), b.handOff.typeAhead.size());
   for (size_t i = 0; i < a.handOff.typeAhead.size(); ++i) {
-    EXPECT_EQ(a.handOff.typeAhead[i].type, InputEvent::Type::Key);
-    EXPECT_EQ(a.handOff.typeAhead[i].ch, b.handOff.typeAhead[i].ch) << i;
-    EXPECT_EQ(a.handOff.typeAhead[i].scan, b.handOff.typeAhead[i].scan) << i;
+    EXPECT_EQ(a.handOff.typeAhead[i], b.handOff.typeAhead[i]) << i;
   }
 }
 
@@ -65,12 +63,13 @@ TEST(HandOffRecord, ComesBackWhole) {
 
 TEST(HandOffRecord, KeepsTheFirstFifteenKeysTypedAhead) {
   TerminalHandOff h;
-  for (char c = 'a'; c <= 't'; ++c) h.handOff.typeAhead.push_back(InputEvent::key(c));
+  for (char c = 'a'; c <= 't'; ++c)
+    h.handOff.typeAhead.push_back(Key::character(static_cast<uint8_t>(c)));
   const auto back = decodeHandOff(encodeHandOff(h));
   ASSERT_TRUE(back);
   ASSERT_EQ(back->handOff.typeAhead.size(), 15u);
-  EXPECT_EQ(back->handOff.typeAhead.front().ch, 'a');
-  EXPECT_EQ(back->handOff.typeAhead.back().ch, 'o');
+  EXPECT_EQ(back->handOff.typeAhead.front(), Key::character('a'));
+  EXPECT_EQ(back->handOff.typeAhead.back(), Key::character('o'));
 }
 
 TEST(HandOffRecord, RefusesDamagedOrOddRecords) {

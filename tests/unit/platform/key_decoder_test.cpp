@@ -15,13 +15,14 @@ namespace {
 std::string describe(const InputEvent& event) {
   switch (event.type) {
     case InputEvent::Type::MousePress:
-      return "press " + std::to_string(event.buttons);
+      return "press " + std::to_string(event.key.buttons);
     case InputEvent::Type::MouseRelease:
       return "release";
     case InputEvent::Type::Key:
       break;
   }
-  return event.ch ? "key " + std::to_string(event.ch) : "ext " + std::to_string(event.scan);
+  return event.key.isCharacter() ? "key " + std::to_string(event.key.code)
+                                 : "ext " + std::to_string(event.key.code);
 }
 
 std::vector<std::string> describe(const std::deque<InputEvent>& events) {
@@ -136,6 +137,29 @@ TEST(KeyDecoder, MouseReports) {
       {{"\x1b[M\"\x7f\x7f\x1b[M!\xff\xff"}, {"press 2", "press 4"}},
       {{"\x1b[M`!!\x1b[M@!!"}, {}},
   });
+}
+
+TEST(KeyDecoder, AClickKnowsItsCell) {
+  struct PlaceCase {
+    const char* report;
+    uint8_t row;
+    uint8_t column;
+  };
+  const PlaceCase cases[] = {
+      {"\x1b[<0;10;5M", 5, 10},     {"\x1b[<2;80;25M", 25, 80},
+      {"\x1b[<0;300;2M", 2, 0},  // beyond what a cell number holds: unknown
+      {"\x1b[M !&", 6, 1},       // X10: column and row plus 32
+      {"\x1b[M\"\x7f\x7f", 95, 95},
+  };
+  for (const PlaceCase& c : cases) {
+    KeyDecoder decoder;
+    std::deque<InputEvent> out;
+    decoder.feed(c.report, 0, out);
+    ASSERT_EQ(out.size(), 1u) << c.report;
+    EXPECT_EQ(out[0].type, InputEvent::Type::MousePress) << c.report;
+    EXPECT_EQ(out[0].key.row, c.row) << c.report;
+    EXPECT_EQ(out[0].key.column, c.column) << c.report;
+  }
 }
 
 TEST(KeyDecoder, Utf8Text) {

@@ -183,16 +183,16 @@ TEST_F(TerminalBackendTest, KeysArriveAsPcKeysAndALoneEscapeAfterItsDelay) {
   type("b\x1b[A\x1bOP\r");
   while (events.size() < 4) backend.pollInput(events, 100);
   ASSERT_EQ(events.size(), 4u);
-  EXPECT_EQ(events[0].ch, 'b');
-  EXPECT_EQ(events[1].scan, keys::kScanUp);
-  EXPECT_EQ(events[2].scan, keys::kScanF1);
-  EXPECT_EQ(events[3].ch, keys::kEnter);
+  EXPECT_EQ(events[0].key, Key::character('b'));
+  EXPECT_EQ(events[1].key, Key::extended(keys::kScanUp));
+  EXPECT_EQ(events[2].key, Key::extended(keys::kScanF1));
+  EXPECT_EQ(events[3].key, Key::character(keys::kEnter));
 
   events.clear();
   type("\x1b");
   for (int tries = 0; events.empty() && tries < 300; ++tries) backend.pollInput(events, 100);
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].ch, keys::kEscape);
+  EXPECT_EQ(events[0].key, Key::character(keys::kEscape));
 
   events.clear();
   type("zz");

@@ -125,16 +125,30 @@ TEST(Startup, FunctionAndCursorKeysOnlyBeep) {
   EXPECT_TRUE(s.running());
 }
 
-class Leaving : public ::testing::TestWithParam<const char*> {};
+// The key that leaves the menu, and the key that ends the exit box's wait
+// (none: the box stays its full time).
+struct LeavingKeys {
+  const char* name;
+  const char* menuKey;
+  const char* boxKey;
+};
+
+void PrintTo(const LeavingKeys& keys, std::ostream* out) { *out << keys.name; }
+
+class Leaving : public ::testing::TestWithParam<LeavingKeys> {};
 
 TEST_P(Leaving, ThroughTheExitBoxWithTheTerminalRestored) {
   Session s(atMenu());
   ASSERT_TRUE(menuShown(s)) << s.dump();
   EXPECT_EQ(s.localModes() & (ICANON | ECHO | ISIG), 0u) << "raw while it runs";
-  s.send(GetParam());
+  s.send(GetParam().menuKey);
   ASSERT_TRUE(s.waitForText(13, 15, kThanks)) << s.dump();
   EXPECT_EQ(s.foreground(13, 15), 15);
   EXPECT_EQ(s.background(13, 15), 12);
+  if (GetParam().boxKey) {
+    s.settle();
+    s.send(GetParam().boxKey);
+  }
   const std::optional<int> status = s.waitForExit();
   ASSERT_TRUE(status) << s.dump();
   EXPECT_EQ(*status, 0);
@@ -143,7 +157,11 @@ TEST_P(Leaving, ThroughTheExitBoxWithTheTerminalRestored) {
   EXPECT_EQ(s.localModes() & (ICANON | ECHO | ISIG), unsigned{ICANON | ECHO | ISIG});
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Leaving, ::testing::Values("E", "x", "\x1b"));
+INSTANTIATE_TEST_SUITE_P(Keys, Leaving,
+                         ::testing::Values(LeavingKeys{"E", "E", nullptr},
+                                           LeavingKeys{"x_then_blank", "x", " "},
+                                           LeavingKeys{"Escape_then_q", "\x1b", "q"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Startup, TerminatingSignalRestoresTheTerminal) {
   for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {

@@ -59,8 +59,8 @@ long peakRssKb() {
 ChartRequest chartOf(int days) {
   ChartRequest r;
   r.name = "Ann Lee";
-  r.firstDate = {6, 9, 1995, 5};
-  r.birthdate = {7, 4, 1776, 4};
+  r.firstDate = {6, 9, 1995};
+  r.birthdate = {7, 4, 1776};
   r.dayCount = 79962;
   r.days = days;
   r.spacing = Spacing::DoubleWithLines;

@@ -21,7 +21,7 @@ struct ComparedPerson {
 struct ComparisonReport {
   ComparedPerson first;
   ComparedPerson second;
-  MonthDayYear date;
+  Date date;
 };
 
 // Where the names line starts: 39 less half the two names' length, rounded,

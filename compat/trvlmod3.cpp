@@ -149,8 +149,8 @@ bool askComparisonDate(ComparisonDialog& d) {
     c.blanksAt(11, 36, 10);
     const EnteredDate date = enterDateToUse(c);
     if (date.aborted) return false;
-    if (validateDate(c, date.month, date.day, date.year)) {
-      d.report.date = {date.month, date.day, date.year};
+    if (validateDate(c, date.date)) {
+      d.report.date = date.date;
       return true;
     }
   }
@@ -196,7 +196,7 @@ std::string askPerson(ComparisonDialog& d) {
 
 // The typed birthdate question, from its repeat point when the question
 // itself is not to be shown; nothing on Escape.
-std::optional<MonthDayYear> askBirthdate(ComparisonDialog& d, bool fromRepeatPoint) {
+std::optional<Date> askBirthdate(ComparisonDialog& d, bool fromRepeatPoint) {
   Console& c = d.console;
   if (!fromRepeatPoint) {
     c.printAt(12, 21, text::kBirthdateQuestion);
@@ -214,14 +214,12 @@ std::optional<MonthDayYear> askBirthdate(ComparisonDialog& d, bool fromRepeatPoi
     c.printAt(14, 29, text::kBirthdatePrompt);
     const EnteredDate date = enterBirthdate(c);
     if (date.aborted) return std::nullopt;
-    if (validateDate(c, date.month, date.day, date.year)) {
-      return MonthDayYear{date.month, date.day, date.year};
-    }
+    if (validateDate(c, date.date)) return date.date;
   }
 }
 
 // The person of this stage is complete.
-void storePositions(ComparisonDialog& d, const MonthDayYear& birthdate) {
+void storePositions(ComparisonDialog& d, const Date& birthdate) {
   stagePerson(d).positions = comparisonPositions(birthdate, d.report.date).positions;
 }
 
@@ -235,14 +233,13 @@ bool pickPerson(ComparisonDialog& d) {
   const char* bottomLine = d.stage == 1 ? kSelectBottomLine : text::kSecondNameBottomLine;
   const PickedPerson picked = selectPerson(c, text::kNamesHeader, bottomLine);
   stagePerson(d).name = picked.name;
-  MonthDayYear birthdate{picked.month, picked.day, picked.year};
-  if (validateDate(c, picked.month, picked.day, picked.year)) {
-    storePositions(d, birthdate);
+  if (validateDate(c, picked.birthdate)) {
+    storePositions(d, picked.birthdate);
     ++d.stage;
     d.pending = Pending::Nothing;
     c.setColour(0, 0);
   } else {
-    const std::optional<MonthDayYear> typed = askBirthdate(d, true);
+    const std::optional<Date> typed = askBirthdate(d, true);
     if (!typed) return false;
     storePositions(d, *typed);
     ++d.stage;
@@ -259,7 +256,7 @@ bool typePerson(ComparisonDialog& d, const std::string& name) {
   d.stage += 2;
   d.pending = Pending::Birthdate;
   stagePerson(d).name = name;
-  const std::optional<MonthDayYear> birthdate = askBirthdate(d, false);
+  const std::optional<Date> birthdate = askBirthdate(d, false);
   if (!birthdate) return false;
   storePositions(d, *birthdate);
   d.pending = Pending::Nothing;

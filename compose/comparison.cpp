@@ -20,8 +20,7 @@ int comparisonPosition(int64_t dayCount, Cycle cycle) {
   return static_cast<int>(std::floor(cycleSwing(dayCount, cycle))) + kZeroLine;
 }
 
-ComparisonPositions comparisonPositions(const MonthDayYear& birthdate,
-                                        const MonthDayYear& comparisonDate) {
+ComparisonPositions comparisonPositions(const Date& birthdate, const Date& comparisonDate) {
   ComparisonPositions result;
   result.dayCount = daysBetween(birthdate, comparisonDate);
   for (Cycle cycle : kCycleOrder) {

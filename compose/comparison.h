@@ -23,8 +23,7 @@ struct ComparisonPositions {
 };
 
 int comparisonPosition(int64_t dayCount, Cycle cycle);
-ComparisonPositions comparisonPositions(const MonthDayYear& birthdate,
-                                        const MonthDayYear& comparisonDate);
+ComparisonPositions comparisonPositions(const Date& birthdate, const Date& comparisonDate);
 
 // 100 less the difference times the cycle's factor, rounded; below 0 for the
 // largest differences.

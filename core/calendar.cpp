@@ -59,16 +59,17 @@ const CalendarTables& calendarTables() {
 
 bool isLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
-bool isAcceptedDate(int month, int day, int year) {
+bool isAcceptedDate(const Date& date) {
   bool rejected = false;
-  rejected |= month < 1 || month > 12;
-  rejected |= day < 1 || day > 31;
-  rejected |= year < 1701 || year > 4000;
-  rejected |= lengthWithLeapDay(month, year) < day;
+  rejected |= date.month < 1 || date.month > 12;
+  rejected |= date.day < 1 || date.day > 31;
+  rejected |= date.year < 1701 || date.year > 4000;
+  rejected |= lengthWithLeapDay(date.month, date.year) < date.day;
   return !rejected;
 }
 
-int32_t dayNumber(int month, int day, int year) {
+int32_t dayNumber(const Date& date) {
+  const auto [month, day, year] = date;
   const int32_t y = year - 1600;
   const int32_t a = floorDiv(y, 4);
   const int32_t b = floorDiv(a, 25);
@@ -81,13 +82,13 @@ int32_t dayNumber(int month, int day, int year) {
 
 int weekdayOf(int32_t n) { return n - 7 * floorDiv(n, 7); }
 
-int32_t daysBetween(const MonthDayYear& a, const MonthDayYear& b) {
-  return std::abs(dayNumber(a.month, a.day, a.year) - dayNumber(b.month, b.day, b.year));
-}
+int weekdayOf(const Date& date) { return weekdayOf(dayNumber(date)); }
 
-void advanceOneDay(WalkDate& date) {
+int32_t daysBetween(const Date& a, const Date& b) { return std::abs(dayNumber(a) - dayNumber(b)); }
+
+void advanceOneDay(Date& date, int& weekday) {
   ++date.day;
-  ++date.weekday;
+  ++weekday;
   const int leap = (date.month == 2 && isLeapYear(date.year)) ? 1 : 0;
   if (calendarTables().monthLength[date.month] + leap < date.day) {
     ++date.month;
@@ -97,15 +98,15 @@ void advanceOneDay(WalkDate& date) {
     date.month = 1;
     ++date.year;
   }
-  if (date.weekday == 7) date.weekday = 0;
+  if (weekday == 7) weekday = 0;
 }
 
-void stepBackForWalk(WalkDate& date) {
+void stepBackForWalk(Date& date, int& weekday) {
   --date.day;
-  --date.weekday;
+  --weekday;
 }
 
-MonthDayYear chartEndDate(const MonthDayYear& start, int days) {
+Date chartEndDate(const Date& start, int days) {
   int month = start.month;
   int d = days + start.day - 1;
   int year = start.year;

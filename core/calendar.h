@@ -25,33 +25,29 @@ struct CalendarTables {
 
 const CalendarTables& calendarTables();
 
-struct MonthDayYear {
+// A date of the Gregorian calendar as typed or as the clock gives it: month
+// 1-12, day 1-31, a four-digit year; "MM-DD-YYYY" in text.
+struct Date {
   int month = 0;
   int day = 0;
   int year = 0;
-  bool operator==(const MonthDayYear&) const = default;
-};
-
-// A date being walked day by day, with its weekday index (0 = Sunday).
-struct WalkDate {
-  int month = 0;
-  int day = 0;
-  int year = 0;
-  int weekday = 0;
-  bool operator==(const WalkDate&) const = default;
+  bool operator==(const Date&) const = default;
 };
 
 bool isLeapYear(int year);
 // The four checks of date validation, without the rejection message.
-bool isAcceptedDate(int month, int day, int year);
-int32_t dayNumber(int month, int day, int year);
+bool isAcceptedDate(const Date& date);
+int32_t dayNumber(const Date& date);
+// 0 = Sunday.
 int weekdayOf(int32_t dayNumber);
-int32_t daysBetween(const MonthDayYear& a, const MonthDayYear& b);
-void advanceOneDay(WalkDate& date);
+int weekdayOf(const Date& date);
+int32_t daysBetween(const Date& a, const Date& b);
+// The next date and its weekday index.
+void advanceOneDay(Date& date, int& weekday);
 // One day back in day and weekday only, so that the next advanceOneDay gives
 // the start date itself.
-void stepBackForWalk(WalkDate& date);
-MonthDayYear chartEndDate(const MonthDayYear& start, int days);
+void stepBackForWalk(Date& date, int& weekday);
+Date chartEndDate(const Date& start, int days);
 double yearsFromDays(int32_t days);
 
 }  // namespace trv

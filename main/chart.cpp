@@ -47,19 +47,20 @@ char cycleLetterAt(int column, const CycleValues& v) {
 // to the output, in order. The output learns whether the day is the last.
 template <typename Output>
 void walkChart(const ChartRequest& request, Output& output) {
-  WalkDate date = request.firstDate;
-  stepBackForWalk(date);
+  Date date = request.firstDate;
+  int weekday = weekdayOf(date);
+  stepBackForWalk(date, weekday);
   int32_t dayCount = request.dayCount - 1;
   for (int i = 1; i <= request.days; ++i) {
     ++dayCount;
-    advanceOneDay(date);
+    advanceOneDay(date, weekday);
     const bool last = i == request.days;
     if (date.month == 1 && date.day == 1) output.specialDay(SpecialDay::NewYear, 0);
-    if (date.weekday == 5 && date.day == 13) output.specialDay(SpecialDay::FridayThe13th, 0);
+    if (weekday == 5 && date.day == 13) output.specialDay(SpecialDay::FridayThe13th, 0);
     if (date.month == request.birthdate.month && date.day == request.birthdate.day) {
       output.specialDay(SpecialDay::Birthday, std::abs(date.year - request.birthdate.year));
     }
-    output.dayLine(date, cycleValues(dayCount), last);
+    output.dayLine(date, weekday, cycleValues(dayCount), last);
   }
 }
 
@@ -110,8 +111,8 @@ class PaperChart {
     pageCheck(true);
   }
 
-  void dayLine(const WalkDate& date, const CycleValues& v, bool last) {
-    std::string line = chartDatePart(date);
+  void dayLine(const Date& date, int weekday, const CycleValues& v, bool last) {
+    std::string line = chartDatePart(date, weekday);
     const CriticalMarks marks = criticalMarks(v);
     for (int k = 0; k < marks.count; ++k) line += printedMark(marks.marks[k]);
     for (int column = kFirstCycleColumn; column <= kLastCycleColumn; ++column) {
@@ -192,9 +193,9 @@ class ScreenChart {
     lineDone();
   }
 
-  void dayLine(const WalkDate& date, const CycleValues& v, bool) {
+  void dayLine(const Date& date, int weekday, const CycleValues& v, bool) {
     c_.setForeground(c_.pick(14, 7));
-    c_.printText(chartDatePart(date));
+    c_.printText(chartDatePart(date, weekday));
     const CriticalMarks marks = criticalMarks(v);
     if (marks.count > 0) {
       c_.setForeground(15);
@@ -254,9 +255,9 @@ class ScreenChart {
 
 }  // namespace
 
-std::string chartDatePart(const WalkDate& date) {
+std::string chartDatePart(const Date& date, int weekday) {
   const CalendarTables& tables = calendarTables();
-  std::string text = tables.weekdayShort[date.weekday + 1] + "  " + tables.monthShort[date.month];
+  std::string text = tables.weekdayShort[weekday + 1] + "  " + tables.monthShort[date.month];
   if (date.day < 10) text += ' ';
   return text + formatNumber(date.day) + formatNumber(date.year);
 }

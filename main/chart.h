@@ -11,7 +11,7 @@ namespace trv {
 
 // "FRI  JUN  9  1995 ": short weekday, short month, the day ending in column
 // 11 and the year in columns 14-17; 18 characters.
-std::string chartDatePart(const WalkDate& date);
+std::string chartDatePart(const Date& date, int weekday);
 
 // The chart on paper from its first page heading to its closing form feed,
 // with the page counter starting at 0.

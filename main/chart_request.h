@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/calendar.h"
-#include "core/cycles.h"
 #include "main/trvl.h"
 
 namespace trv {
@@ -14,17 +13,14 @@ enum class ChartOutput { Screen, Printer };
 enum class Spacing { Single, Double, DoubleWithLines };
 
 struct ChartRequest {
-  DialogVariant variant = DialogVariant::Chart;
   std::string name;
-  WalkDate firstDate;  // with its weekday index
-  int32_t firstDayNumber = 0;
-  WalkDate birthdate;
+  Date firstDate;
+  Date birthdate;
   int32_t dayCount = 0;  // days between birthdate and first date
   int days = 1;          // 1 to 32,767
   bool coverSheet = false;
   ChartOutput output = ChartOutput::Screen;
   Spacing spacing = Spacing::Single;
-  CycleValues firstDayValues;  // the cycle values of the first date (forecast)
 };
 
 // The chart on the screen; ends with the main menu in full form.

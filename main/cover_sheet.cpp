@@ -41,8 +41,9 @@ int centredColumn(size_t length) {
   return static_cast<int>(roundHalfEven(40.0 - static_cast<double>(length) / 2.0));
 }
 
-std::string dateWords(int day, int month, int year) {
-  return formatNumber(day) + calendarTables().monthName[month] + "," + formatNumber(year);
+std::string dateWords(const Date& date) {
+  return formatNumber(date.day) + calendarTables().monthName[date.month] + "," +
+         formatNumber(date.year);
 }
 
 }  // namespace
@@ -74,21 +75,20 @@ void printCoverSheet(TrvlState& state, const ChartRequest& request) {
   p.line();
   p.line();
 
-  const WalkDate& birth = request.birthdate;
-  printAt(p, t.birthdateWas.column,
-          t.birthdateWas.text + dateWords(birth.day, birth.month, birth.year) + t.andItWasA);
+  const Date& birth = request.birthdate;
+  printAt(p, t.birthdateWas.column, t.birthdateWas.text + dateWords(birth) + t.andItWasA);
   printAt(p, t.whichOccurred.column,
-          calendarTables().weekdayName[birth.weekday + 1] + t.whichOccurred.text +
+          calendarTables().weekdayName[weekdayOf(birth) + 1] + t.whichOccurred.text +
               formatNumber(request.dayCount) + t.daysOr +
               formatReal(yearsFromDays(request.dayCount)) + t.yearsAgo);
   p.line();
   p.line();
 
-  const WalkDate& first = request.firstDate;
-  const MonthDayYear end = chartEndDate({first.month, first.day, first.year}, request.days);
+  const Date& first = request.firstDate;
+  const Date end = chartEndDate(first, request.days);
   printAt(p, t.chartFor.column, t.chartFor.text + formatNumber(request.days) + t.days);
-  printAt(p, t.startsAt.column, t.startsAt.text + dateWords(first.day, first.month, first.year));
-  printAt(p, t.endsAt.column, t.endsAt.text + dateWords(end.day, end.month, end.year));
+  printAt(p, t.startsAt.column, t.startsAt.text + dateWords(first));
+  printAt(p, t.endsAt.column, t.endsAt.text + dateWords(end));
   p.line();
   p.line();
 

@@ -4,12 +4,10 @@
 // printer and the spacing. The forecast variant hands over to the forecast
 // front end after the birthdate. The F10 escape is armed once the first
 // date is known.
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "core/calendar.h"
-#include "core/cycles.h"
 #include "core/numbers.h"
 #include "main/chart.h"
 #include "main/chart_texts.h"
@@ -41,12 +39,8 @@ void drawHeader(Console& c, const text::DialogVariantTexts& t) {
   for (int row = 12; row <= 21; ++row) c.blanksAt(row, 15, 48);
 }
 
-WalkDate walkDateOf(int month, int day, int year) {
-  return {month, day, year, weekdayOf(dayNumber(month, day, year))};
-}
-
 // The first date, asked until it is accepted; nothing on Escape.
-std::optional<WalkDate> askFirstDate(TrvlState& state, const text::DialogVariantTexts& t) {
+std::optional<Date> askFirstDate(TrvlState& state, const text::DialogVariantTexts& t) {
   Console& c = state.console;
   c.printAt(12, 21, t.dateQuestion);
   for (;;) {
@@ -66,9 +60,7 @@ std::optional<WalkDate> askFirstDate(TrvlState& state, const text::DialogVariant
       if (date.abortedAtPlace == 1) state.dialogVariant = DialogVariant::Chart;
       return std::nullopt;
     }
-    if (validateDate(c, date.month, date.day, date.year)) {
-      return walkDateOf(date.month, date.day, date.year);
-    }
+    if (validateDate(c, date.date)) return date.date;
   }
 }
 
@@ -200,8 +192,7 @@ MenuForm runRequestDialog(TrvlState& state) {
   drawHeader(c, t);
 
   ChartRequest request;
-  request.variant = state.dialogVariant;
-  EnteredDate birth;
+  Date birth;
   bool haveBirthdate = false;
   if (state.databaseReturn) {
     // Back from a pick: the flag is cleared at once, so an Escape or F10
@@ -209,10 +200,10 @@ MenuForm runRequestDialog(TrvlState& state) {
     state.databaseReturn = false;
     request.firstDate = state.pendingFirstDate;
     request.name = state.picked.name;
-    birth = {false, state.picked.month, state.picked.day, state.picked.year};
+    birth = state.picked.birthdate;
     haveBirthdate = true;
   } else {
-    const std::optional<WalkDate> first = askFirstDate(state, t);
+    const std::optional<Date> first = askFirstDate(state, t);
     if (!first) return MenuForm::PartialA;
     request.firstDate = *first;
     useQuestionColour(c);
@@ -236,10 +227,11 @@ MenuForm runRequestDialog(TrvlState& state) {
 
   for (;;) {
     if (!haveBirthdate) {
-      birth = askBirthdate(c);
-      if (birth.aborted) return MenuForm::PartialA;
+      const EnteredDate typed = askBirthdate(c);
+      if (typed.aborted) return MenuForm::PartialA;
+      birth = typed.date;
     }
-    if (validateDate(c, birth.month, birth.day, birth.year)) break;
+    if (validateDate(c, birth)) break;
     // A picked person's refused birthdate is typed instead, under its question.
     if (haveBirthdate) {
       useQuestionColour(c);
@@ -247,16 +239,10 @@ MenuForm runRequestDialog(TrvlState& state) {
     }
     haveBirthdate = false;
   }
-  const WalkDate& first = request.firstDate;
-  request.firstDayNumber = dayNumber(first.month, first.day, first.year);
-  request.birthdate = walkDateOf(birth.month, birth.day, birth.year);
-  request.dayCount =
-      std::abs(request.firstDayNumber - dayNumber(birth.month, birth.day, birth.year));
+  request.birthdate = birth;
+  request.dayCount = daysBetween(birth, request.firstDate);
 
-  if (request.variant == DialogVariant::Forecast) {
-    request.firstDayValues = cycleValues(request.dayCount);
-    return runForecastFrontEnd(state, request);
-  }
+  if (state.dialogVariant == DialogVariant::Forecast) return runForecastFrontEnd(state, request);
   return finishChartRequest(state, request);
 }
 

@@ -131,7 +131,7 @@ std::string showAndHandOff(TrvlState& state, const ChartRequest& request, char c
   c.setColours(14, 1, 7, 0);
   c.clearScreen();
   drawHeader(c, choice == 'P' ? &state.printer : nullptr, request);
-  writeForecastRequest(choice, dayCode(request.firstDayValues));
+  writeForecastRequest(choice, dayCode(cycleValues(request.dayCount)));
   written = true;
   return c.startProgram("trvlmod2");
 }

@@ -38,7 +38,7 @@ struct TrvlState {
   PickedPerson picked;
   // The request dialog's first date, kept while the names database is open
   // for a pick.
-  WalkDate pendingFirstDate;
+  Date pendingFirstDate;
   bool singleSheet = false;
 };
 

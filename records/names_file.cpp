@@ -79,9 +79,8 @@ PickedPerson personFromEntry(const PersonEntry& entry) {
     if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = ' ';
   }
   const std::string birthdate = fitted(entry.birthdate, kBirthdateWidth);
-  person.month = wholeNumberAt(birthdate, 0, 2);
-  person.day = wholeNumberAt(birthdate, 2, 2);
-  person.year = wholeNumberAt(birthdate, 4, 4);
+  person.birthdate = {wholeNumberAt(birthdate, 0, 2), wholeNumberAt(birthdate, 2, 2),
+                      wholeNumberAt(birthdate, 4, 4)};
   return person;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/calendar.h"
+
 namespace trv {
 
 inline constexpr const char* kNamesFile = "NAMES.DAT";
@@ -22,9 +24,7 @@ struct PersonEntry {
 // the birthdate as numbers (unchecked).
 struct PickedPerson {
   std::string name;
-  int month = 0;
-  int day = 0;
-  int year = 0;
+  Date birthdate;
 };
 
 // Entry n; a record beyond the end of the file, or n outside 1-34, or a

@@ -60,14 +60,15 @@ bool pairRefused(const std::array<char, kPlaces>& digits, int unitsPlace) {
 // The system date, shown as three numbers over the field and its dashes.
 EnteredDate today(Console& console, const DateFieldLayout& field) {
   const std::string text = console.dateText();
-  EnteredDate date;
+  EnteredDate entered;
+  Date& date = entered.date;
   date.month = static_cast<int>(leadingWholeNumber(text.substr(0, 2)));
   date.day = static_cast<int>(leadingWholeNumber(text.substr(3, 2)));
   date.year = static_cast<int>(leadingWholeNumber(text.substr(6, 4)));
   console.printAt(field.row, field.monthColumn, formatNumber(date.month));
   console.printAt(field.row, field.monthColumn + 3, formatNumber(date.day));
   console.printAt(field.row, field.monthColumn + 6, formatNumber(date.year));
-  return date;
+  return entered;
 }
 
 }  // namespace
@@ -86,7 +87,7 @@ EnteredDate enterDate(Console& console, const DateFieldLayout& field) {
       const Key key = console.waitKey();
       if (!key.isCharacter()) continue;
       const char c = static_cast<char>(key.code);
-      if (c == keys::kEscape) return EnteredDate{true, 0, 0, 0, place + 1};
+      if (c == keys::kEscape) return EnteredDate{true, {}, place + 1};
       if (c == keys::kBackspace && place > 0) {
         console.printAt(field.row, column, " ");
         --place;
@@ -101,12 +102,12 @@ EnteredDate enterDate(Console& console, const DateFieldLayout& field) {
       }
     }
   }
-  return EnteredDate{false, digitsValue(digits, 0, 2), digitsValue(digits, 2, 2),
-                     digitsValue(digits, 4, 4)};
+  return EnteredDate{
+      false, {digitsValue(digits, 0, 2), digitsValue(digits, 2, 2), digitsValue(digits, 4, 4)}};
 }
 
-bool validateDate(Console& console, int month, int day, int year) {
-  if (isAcceptedDate(month, day, year)) return true;
+bool validateDate(Console& console, const Date& date) {
+  if (isAcceptedDate(date)) return true;
   console.setColour(15, 0);
   console.printAt(date_texts::kRejectFirstRow, date_texts::kRejectColumn, date_texts::kRejectFirst);
   console.printAt(date_texts::kRejectSecondRow, date_texts::kRejectColumn,

@@ -5,15 +5,14 @@
 // rejection message.
 #pragma once
 
+#include "core/calendar.h"
 #include "pc/console.h"
 
 namespace trv {
 
 struct EnteredDate {
   bool aborted = false;
-  int month = 0;
-  int day = 0;
-  int year = 0;
+  Date date;               // as typed, unchecked
   int abortedAtPlace = 0;  // 1-8: the place where Escape was pressed
 };
 
@@ -34,6 +33,6 @@ inline EnteredDate enterBirthdate(Console& console) { return enterDate(console, 
 
 // Accepted, or the rejection message shown (15 on 0 at rows 17 and 19), a
 // beep and a short pause, and false.
-bool validateDate(Console& console, int month, int day, int year);
+bool validateDate(Console& console, const Date& date);
 
 }  // namespace trv

@@ -45,13 +45,13 @@ TEST(ComparisonPositions, TellingRowsForSmallAndLargeDayCounts) {
 }
 
 TEST(ComparisonPositions, FromTwoDatesInEitherOrder) {
-  const MonthDayYear birth{6, 9, 1995};
+  const Date birth{6, 9, 1995};
   const ComparisonPositions same = comparisonPositions(birth, birth);
   EXPECT_EQ(same.dayCount, 0);
   EXPECT_EQ(same.positions, (CyclePositions{50, 50, 50}));
 
   // 17 days: 31, 37 and 47 (the table's row 17), whichever date is later.
-  const MonthDayYear later{6, 26, 1995};
+  const Date later{6, 26, 1995};
   const ComparisonPositions forward = comparisonPositions(birth, later);
   const ComparisonPositions backward = comparisonPositions(later, birth);
   EXPECT_EQ(forward.dayCount, 17);

@@ -21,17 +21,17 @@ TEST(ValidateDate, AcceptsOnlyRealDatesFrom1701To4000) {
       {6, 32, 1995, false}, {12, 31, 1999, true}, {2, 28, 1900, true},   {0, 0, 0, false},
   };
   for (const DateCase& c : cases) {
-    EXPECT_EQ(isAcceptedDate(c.month, c.day, c.year), c.accepted)
+    EXPECT_EQ(isAcceptedDate({c.month, c.day, c.year}), c.accepted)
         << c.month << "-" << c.day << "-" << c.year;
   }
 }
 
 TEST(DayNumber, CountsFromTheSecondOfJanuary1600) {
-  EXPECT_EQ(dayNumber(1, 1, 1701), 36889);
-  EXPECT_EQ(dayNumber(12, 31, 4000), 876946);
-  EXPECT_EQ(dayNumber(3, 1, 2000) - dayNumber(2, 28, 2000), 2);
-  EXPECT_EQ(weekdayOf(dayNumber(1, 1, 1900)), 1);
-  EXPECT_EQ(weekdayOf(dayNumber(1, 1, 2000)), 6);
+  EXPECT_EQ(dayNumber({1, 1, 1701}), 36889);
+  EXPECT_EQ(dayNumber({12, 31, 4000}), 876946);
+  EXPECT_EQ(dayNumber({3, 1, 2000}) - dayNumber({2, 28, 2000}), 2);
+  EXPECT_EQ(weekdayOf(dayNumber({1, 1, 1900})), 1);
+  EXPECT_EQ(weekdayOf(dayNumber({1, 1, 2000})), 6);
   EXPECT_EQ(daysBetween({6, 9, 1995}, {7, 4, 1776}), daysBetween({7, 4, 1776}, {6, 9, 1995}));
 }
 
@@ -45,8 +45,8 @@ TEST(DayNumber, AgreesWithAnIndependentCalendarOverTheWholeRange) {
     const int m = static_cast<int>(static_cast<unsigned>(ymd.month()));
     const int dd = static_cast<int>(static_cast<unsigned>(ymd.day()));
     const int y = static_cast<int>(ymd.year());
-    ASSERT_TRUE(isAcceptedDate(m, dd, y));
-    const int32_t n = dayNumber(m, dd, y);
+    ASSERT_TRUE(isAcceptedDate({m, dd, y}));
+    const int32_t n = dayNumber({m, dd, y});
     ASSERT_EQ(n, (d - origin).count()) << m << "-" << dd << "-" << y;
     ASSERT_EQ(weekdayOf(n), static_cast<int>(weekday{d}.c_encoding()));
   }
@@ -54,34 +54,41 @@ TEST(DayNumber, AgreesWithAnIndependentCalendarOverTheWholeRange) {
 
 TEST(AdvanceOneDay, StepsThroughMonthYearAndWeekday) {
   struct StepCase {
-    WalkDate from, to;
+    Date from;
+    int fromWeekday;
+    Date to;
+    int toWeekday;
   };
   const StepCase cases[] = {
-      {{12, 31, 1999, 5}, {1, 1, 2000, 6}},
-      {{2, 28, 2000, 1}, {2, 29, 2000, 2}},
-      {{2, 28, 1900, 3}, {3, 1, 1900, 4}},
-      {{4, 30, 1995, 6}, {5, 1, 1995, 0}},
+      {{12, 31, 1999}, 5, {1, 1, 2000}, 6},
+      {{2, 28, 2000}, 1, {2, 29, 2000}, 2},
+      {{2, 28, 1900}, 3, {3, 1, 1900}, 4},
+      {{4, 30, 1995}, 6, {5, 1, 1995}, 0},
   };
   for (const StepCase& c : cases) {
-    WalkDate d = c.from;
-    advanceOneDay(d);
+    Date d = c.from;
+    int weekday = c.fromWeekday;
+    advanceOneDay(d, weekday);
     EXPECT_EQ(d, c.to) << c.from.month << "-" << c.from.day << "-" << c.from.year;
+    EXPECT_EQ(weekday, c.toWeekday) << c.from.month << "-" << c.from.day << "-" << c.from.year;
   }
 }
 
 TEST(AdvanceOneDay, AWalkStartsOnTheStartDateItself) {
-  WalkDate d{3, 1, 1995, 3};
-  stepBackForWalk(d);
-  advanceOneDay(d);
-  EXPECT_EQ(d, (WalkDate{3, 1, 1995, 3}));
+  Date d{3, 1, 1995};
+  int weekday = 3;
+  stepBackForWalk(d, weekday);
+  advanceOneDay(d, weekday);
+  EXPECT_EQ(d, (Date{3, 1, 1995}));
+  EXPECT_EQ(weekday, 3);
 }
 
 TEST(ChartEndDate, FindsTheLastDayOfTheSpan) {
-  EXPECT_EQ(chartEndDate({12, 25, 1995}, 10), (MonthDayYear{1, 3, 1996}));
-  EXPECT_EQ(chartEndDate({2, 20, 1996}, 10), (MonthDayYear{2, 29, 1996}));
-  EXPECT_EQ(chartEndDate({6, 9, 1995}, 1), (MonthDayYear{6, 9, 1995}));
-  EXPECT_EQ(chartEndDate({1, 1, 1995}, 365), (MonthDayYear{12, 31, 1995}));
-  EXPECT_EQ(chartEndDate({1, 1, 2000}, 32767), (MonthDayYear{9, 16, 2089}));
+  EXPECT_EQ(chartEndDate({12, 25, 1995}, 10), (Date{1, 3, 1996}));
+  EXPECT_EQ(chartEndDate({2, 20, 1996}, 10), (Date{2, 29, 1996}));
+  EXPECT_EQ(chartEndDate({6, 9, 1995}, 1), (Date{6, 9, 1995}));
+  EXPECT_EQ(chartEndDate({1, 1, 1995}, 365), (Date{12, 31, 1995}));
+  EXPECT_EQ(chartEndDate({1, 1, 2000}, 32767), (Date{9, 16, 2089}));
 }
 
 TEST(YearsFromDays, TruncatesToTwoDecimals) {

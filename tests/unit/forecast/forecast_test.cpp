@@ -250,21 +250,18 @@ TEST(ForecastTexts, ShapeOfEveryEntry) {
 // June 1995.
 ChartRequest exampleRequest() {
   ChartRequest r;
-  r.variant = DialogVariant::Forecast;
   r.name = "Jane Smith";
-  r.firstDate = {6, 9, 1995, 5};
-  r.birthdate = {7, 4, 1776, 4};
+  r.firstDate = {6, 9, 1995};
+  r.birthdate = {7, 4, 1776};
   r.dayCount = daysBetween({7, 4, 1776}, {6, 9, 1995});
-  r.firstDayValues = cycleValues(r.dayCount);
   return r;
 }
 
 // The forecast on its birthdate: every cycle at 50, code CCC.
 ChartRequest birthdayRequest() {
   ChartRequest r = exampleRequest();
-  r.birthdate = {6, 9, 1995, 5};
+  r.birthdate = {6, 9, 1995};
   r.dayCount = 0;
-  r.firstDayValues = cycleValues(0);
   return r;
 }
 

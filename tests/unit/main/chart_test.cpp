@@ -47,7 +47,7 @@ std::vector<std::string> split(const std::string& text, const std::string& by) {
   return parts;
 }
 
-ChartRequest request(WalkDate first, WalkDate birth, int32_t dayCount, int days,
+ChartRequest request(Date first, Date birth, int32_t dayCount, int days,
                      Spacing spacing = Spacing::Single) {
   ChartRequest r;
   r.name = "Ann Lee";
@@ -60,8 +60,8 @@ ChartRequest request(WalkDate first, WalkDate birth, int32_t dayCount, int days,
   return r;
 }
 
-constexpr WalkDate kJune9 = {6, 9, 1995, 5};
-constexpr WalkDate kChristmas1960 = {12, 25, 1960, 0};
+constexpr Date kJune9 = {6, 9, 1995};
+constexpr Date kChristmas1960 = {12, 25, 1960};
 
 void writeStyle(const std::string& code) {
   test::writeFile("TYPESTYL.DAT", code + std::string(127, ' '));
@@ -132,7 +132,7 @@ TEST(ChartLines, TellingDaysOnPaper) {
         dayLine({{1, "FRI  JUN  9  1995 E* P+ I+ "}, {52, "E"}}),
         dayLine({{1, "SAT  JUN 10  1995 "}, {52, "|"}, {56, "E"}})}},
       {"a physical descending crossing",
-       request(kJune9, {5, 29, 1995, 1}, 11, 1),
+       request(kJune9, {5, 29, 1995}, 11, 1),
        {dayLine({{1, "FRI  JUN  9  1995 P- "}, {52, "|"}, {54, "P"}, {64, "E"}, {70, "I"}})}},
       {"an emotional crossing down",
        request(kJune9, kChristmas1960, 14, 1),
@@ -142,12 +142,12 @@ TEST(ChartLines, TellingDaysOnPaper) {
        {dayLine({{1, "FRI  JUN  9  1995 I- "}, {35, "P"}, {44, "E"}, {52, "|"}, {54, "I"}}),
         dayLine({{1, "SAT  JUN 10  1995 "}, {34, "P"}, {40, "E"}, {50, "I"}, {52, "|"}})}},
       {"over New Year",
-       request({12, 31, 1995, 0}, kChristmas1960, 11, 2),
+       request({12, 31, 1995}, kChristmas1960, 11, 2),
        {dayLine({{1, "SUN  DEC 31  1995 P- "}, {52, "|"}, {54, "P"}, {64, "E"}, {70, "I"}}),
         laidOut({{40, "**** HAPPY NEW YEAR ****"}}),
         dayLine({{1, "MON  JAN  1  1996 "}, {50, "P"}, {52, "|"}, {60, "E"}, {68, "I"}})}},
       {"a Friday the 13th",
-       request({10, 13, 1995, 5}, kChristmas1960, 0, 1),
+       request({10, 13, 1995}, kChristmas1960, 0, 1),
        {laidOut({{34, "** BEWARE??? FRIDAY THE THIRTEENTH **"}}),
         dayLine({{1, "FRI  OCT 13  1995 E* P+ I+ "}, {52, "E"}})}},
   };
@@ -161,7 +161,7 @@ TEST(ChartLines, TellingDaysOnPaper) {
 
 TEST(ChartLines, LeapDayBirthdayOnlyInLeapYears) {
   ChartRun run;
-  const auto pages = run.pages(request({2, 27, 2003, 4}, {2, 29, 1996, 4}, 2555, 369));
+  const auto pages = run.pages(request({2, 27, 2003}, {2, 29, 1996}, 2555, 369));
   std::vector<std::string> birthdays;
   std::string after;
   for (const auto& page : pages) {
@@ -189,11 +189,11 @@ TEST(ChartPages, AOneDayChartIsHeadingLineAndFormFeed) {
 
 TEST(ChartPages, DaysPerPageForEveryStyleAndSpacing) {
   // 1 March 1995 on: no special day for months.
-  constexpr WalkDate kMarch1 = {3, 1, 1995, 3};
+  constexpr Date kMarch1 = {3, 1, 1995};
   struct Case {
     const char* style;  // nullptr: no settings file
     Spacing spacing;
-    WalkDate first;
+    Date first;
     int days;
     std::vector<int> perPage;
   };
@@ -205,11 +205,11 @@ TEST(ChartPages, DaysPerPageForEveryStyleAndSpacing) {
       {"4", Spacing::Single, kMarch1, 51, {50, 1}},
       {"4", Spacing::Double, kMarch1, 26, {25, 1}},
       // The Friday the 13th line makes the count even: 56 passes to 58.
-      {"4", Spacing::Double, {10, 13, 1995, 5}, 28, {27, 1}},
-      {"4", Spacing::Double, {10, 13, 1995, 5}, 27, {27}},
+      {"4", Spacing::Double, {10, 13, 1995}, 28, {27, 1}},
+      {"4", Spacing::Double, {10, 13, 1995}, 27, {27}},
       // The last day's special line fills the page: the day line still gets
       // a page with its heading.
-      {nullptr, Spacing::Single, {8, 20, 1995, 0}, 55, {54, 1}},
+      {nullptr, Spacing::Single, {8, 20, 1995}, 55, {54, 1}},
   };
   for (const Case& c : cases) {
     ChartRun run;
@@ -241,7 +241,7 @@ TEST(ChartPages, StyleCodesStartEveryPage) {
   ChartRun run;
   writeStyle("6");
   const std::string& bytes =
-      run.print(request({3, 1, 1995, 3}, kChristmas1960, 100, 56, Spacing::Single));
+      run.print(request({3, 1, 1995}, kChristmas1960, 100, 56, Spacing::Single));
   const std::vector<std::string> sheets = split(bytes, "\f");
   ASSERT_EQ(sheets.size(), 3u);
   EXPECT_EQ(sheets[0].substr(0, 5), "\x1b!\x04\r\n");
@@ -251,8 +251,7 @@ TEST(ChartPages, StyleCodesStartEveryPage) {
 TEST(ChartPages, PageTenAndLongNamesContinueOnTheNextLine) {
   ChartRun run;
   writeStyle("4");
-  const auto pages =
-      run.pages(request({1, 14, 1995, 6}, kChristmas1960, 100, 251, Spacing::Double));
+  const auto pages = run.pages(request({1, 14, 1995}, kChristmas1960, 100, 251, Spacing::Double));
   ASSERT_EQ(pages.size(), 11u);
   EXPECT_EQ(pages[9][0], "\x1b@PAGE # 10 ");
   EXPECT_EQ(pages[9][1], laidOut({{10, "- FOR ANN LEE"}, {52, "DATE PREPARED: 06-09-1995"}}));
@@ -288,7 +287,7 @@ TEST(ScreenChart, HeadingLinesAndColours) {
                         Case{0, 0x07, 0x0F, 0x07, 0x07, 0x07, 0x0F}}) {
     ChartRun run(c.colours);
     run.h.backend.type("k");
-    ChartRequest r = request({12, 31, 1995, 0}, {12, 31, 1980, 3}, 0, 12);
+    ChartRequest r = request({12, 31, 1995}, {12, 31, 1980}, 0, 12);
     r.output = ChartOutput::Screen;
     EXPECT_EQ(showChartOnScreen(run.state, r), MenuForm::Full);
     ASSERT_EQ(run.waits.size(), 1u);
@@ -334,7 +333,7 @@ TEST(ScreenChart, PausesEveryTwentyOneLines) {
   for (const Case& c : cases) {
     ChartRun run;
     run.h.backend.type(std::string(c.endRowAtWait.size(), ' '));
-    ChartRequest r = request({3, 1, 1995, 3}, kChristmas1960, 100, c.days);
+    ChartRequest r = request({3, 1, 1995}, kChristmas1960, 100, c.days);
     EXPECT_EQ(showChartOnScreen(run.state, r), MenuForm::Full) << c.days;
     EXPECT_TRUE(run.h.backend.scriptEmpty()) << c.days;
     ASSERT_EQ(run.waits.size(), c.endRowAtWait.size()) << c.days;
@@ -365,7 +364,7 @@ TEST(ScreenChart, F10LeavesWithTheWholeScreenBack) {
   run.h.console.armF10();
   run.h.backend.type(" ");
   run.h.backend.typeExtended(keys::kScanF10);
-  ChartRequest r = request({3, 1, 1995, 3}, kChristmas1960, 100, 100);
+  ChartRequest r = request({3, 1, 1995}, kChristmas1960, 100, 100);
   EXPECT_THROW(showChartOnScreen(run.state, r), F10Escape);
   EXPECT_EQ(run.waits.size(), 2u);
   run.h.console.setColour(7, 0);

@@ -39,8 +39,8 @@ std::vector<std::string> lines(const std::string& bytes) {
 ChartRequest annLee() {
   ChartRequest r;
   r.name = "Ann Lee";
-  r.birthdate = {7, 4, 1776, 4};
-  r.firstDate = {6, 9, 1995, 5};
+  r.birthdate = {7, 4, 1776};
+  r.firstDate = {6, 9, 1995};
   r.dayCount = 79962;
   r.days = 30;
   r.coverSheet = true;
@@ -259,7 +259,7 @@ TEST(CoverSheet, NamePlaceByStyle) {
 TEST(CoverSheet, BirthFactsAndSpan) {
   struct Case {
     const char* what;
-    WalkDate birth;
+    Date birth;
     int32_t dayCount;
     int days;
     std::string occurred;
@@ -267,19 +267,19 @@ TEST(CoverSheet, BirthFactsAndSpan) {
   };
   const Case cases[] = {
       {"four days old",
-       {6, 5, 1995, 1},
+       {6, 5, 1995},
        4,
        30,
        "MONDAY WHICH OCCURRED 4 DAYS, OR .01 YEARS AGO.",
        "AND WILL END AT 8 JULY, 1995 "},
       {"starting on the birthdate",
-       {6, 9, 1995, 5},
+       {6, 9, 1995},
        0,
        1,
        "FRIDAY WHICH OCCURRED 0 DAYS, OR 0 YEARS AGO.",
        "AND WILL END AT 9 JUNE, 1995 "},
       {"1450 days use 365",
-       {6, 19, 1991, 3},
+       {6, 19, 1991},
        1450,
        207,
        "WEDNESDAY WHICH OCCURRED 1450 DAYS, OR 3.97 YEARS AGO.",

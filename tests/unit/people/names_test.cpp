@@ -228,7 +228,7 @@ TEST(PersonFromEntry, ControlBytesOfADamagedFileBecomeBlanks) {
                                                       7),
                                           "06091995"});
   EXPECT_EQ(p.name, "AL E  Z");
-  EXPECT_EQ(p.month, 6);
+  EXPECT_EQ(p.birthdate.month, 6);
 }
 
 struct SelectCase {
@@ -261,9 +261,9 @@ TEST(SelectPerson, HandsBackTheChosenPerson) {
     t.h.backend.type(c.answers);
     const PickedPerson p = selectPerson(t.h.console);
     EXPECT_EQ(p.name, c.name) << c.answers;
-    EXPECT_EQ(p.month, c.month) << c.answers;
-    EXPECT_EQ(p.day, c.day) << c.answers;
-    EXPECT_EQ(p.year, c.year) << c.answers;
+    EXPECT_EQ(p.birthdate.month, c.month) << c.answers;
+    EXPECT_EQ(p.birthdate.day, c.day) << c.answers;
+    EXPECT_EQ(p.birthdate.year, c.year) << c.answers;
     EXPECT_TRUE(t.h.backend.scriptEmpty()) << c.answers;
     EXPECT_EQ(readFile(kNamesFile), fixtureFile()) << c.answers;
   }

@@ -1,4 +1,4 @@
-// Finding a program beside this one and replacing this process with it.
+// Finding another program of the system and replacing this process with it.
 #include "platform/program_start.h"
 
 #include <unistd.h>
@@ -24,6 +24,26 @@ std::string executableDirectory() {
   return text.substr(0, text.rfind('/') + 1);
 }
 
+// Where the other programs stand, seen from the running one's directory:
+// beside it (the build tree), and in an installed system trvl's bin/ and
+// the helpers' directory (libexec/trivelo/) seen from each other.
+constexpr const char* kProgramPlaces[] = {"", TRIVELO_BIN_TO_HELPERS "/",
+                                          TRIVELO_HELPERS_TO_BIN "/"};
+
+// The first executable file of that name in the places; empty with errno
+// set when there is none (the reason of a file that is there but cannot be
+// run wins over a missing one).
+std::string findProgram(const std::string& directory, const std::string& name) {
+  int reason = ENOENT;
+  for (const char* place : kProgramPlaces) {
+    const std::string path = directory + place + name;
+    if (access(path.c_str(), X_OK) == 0) return path;
+    if (errno != ENOENT && reason == ENOENT) reason = errno;
+  }
+  errno = reason;
+  return {};
+}
+
 }  // namespace
 
 std::string startProgramWithHandOff(const std::string& name, const TerminalHandOff& handOff) {
@@ -31,8 +51,8 @@ std::string startProgramWithHandOff(const std::string& name, const TerminalHandO
   if (name.empty() || name.find('/') != std::string::npos) return failure + texts::kNotAProgramName;
   const std::string directory = executableDirectory();
   if (directory.empty()) return failure + texts::kOwnDirectoryUnknown;
-  const std::string path = directory + name;
-  if (access(path.c_str(), X_OK) != 0) return failure + std::strerror(errno);
+  const std::string path = findProgram(directory, name);
+  if (path.empty()) return failure + std::strerror(errno);
 
   std::string error;
   const UniqueFd file(createHandOffFile(handOff, error));

@@ -1,7 +1,7 @@
 // Starting another program of the system in place of the running one: the
-// program of that name beside the running executable (never one found
-// through PATH) replaces this process, and the hand-off reaches it in an
-// inherited memory file.
+// program of that name beside the running executable, or in its installed
+// place relative to it (never one found through PATH), replaces this
+// process, and the hand-off reaches it in an inherited memory file.
 #pragma once
 
 #include <string>

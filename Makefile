@@ -1,19 +1,23 @@
 # The two commands of README.md: `make run` builds and starts trvl in the
 # current directory, `make test` builds and runs every test. Both first check
 # the Debian packages the build needs and install the missing ones when run
-# as root (otherwise they name them and stop).
+# as root (otherwise they name them and stop). `make install` installs the
+# build under PREFIX (and DESTDIR).
 
 PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
             libbenchmark-dev libvterm-dev libhpdf-dev libcups2-dev poppler-utils \
             cups cups-client cups-bsd fonts-dejavu-core \
-            libcairo2-dev libcli11-dev nlohmann-json3-dev libical-dev
+            libcairo2-dev libcli11-dev nlohmann-json3-dev libical-dev \
+            man-db desktop-file-utils
 BUILD := build
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # CI sets WERROR=ON, so that a warning fails the build.
 WERROR ?= OFF
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: run test setup build bench clean
+.PHONY: run test setup build bench install clean
 
 setup:
 	@missing=""; \
@@ -48,6 +52,9 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -66,8 +66,8 @@ struct Launch {
   std::vector<std::string> env;
   std::vector<char*> envp;
 
-  Launch(const std::string& program, const std::filesystem::path& directory)
-      : path(programPath(program).string()), name(program) {
+  Launch(const std::filesystem::path& executable, const std::filesystem::path& directory)
+      : path(executable.string()), name(executable.filename().string()) {
     for (char** entry = environ; *entry != nullptr; ++entry) {
       const std::string_view text(*entry);
       const std::string_view variable = text.substr(0, text.find('='));
@@ -158,7 +158,8 @@ void forwardReply(const char* bytes, size_t length, void* user) {
 
 Session::Session(Options options) : directory_(makeDirectory()) {
   for (const auto& [name, bytes] : options.files) writeFile(directory_ / name, bytes);
-  Launch launch(options.program, directory_);
+  Launch launch(options.executable.empty() ? programPath(options.program) : options.executable,
+                directory_);
 
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
@@ -366,7 +367,7 @@ std::string Session::file(const std::string& name) const {
 
 DetachedRun runDetached(const std::string& program, std::chrono::milliseconds timeout) {
   const std::filesystem::path directory = makeDirectory();
-  Launch launch(program, directory);
+  Launch launch(programPath(program), directory);
   int outPipe[2];
   int errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) {

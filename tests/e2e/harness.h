@@ -33,6 +33,8 @@ class Session {
  public:
   struct Options {
     std::string program = "trvl";
+    // The program's file when it is not the built one (an installed copy).
+    std::filesystem::path executable;
     // Files written into the directory before the start, by name.
     std::map<std::string, std::string> files;
     int rows = 25;

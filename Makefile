@@ -2,13 +2,13 @@
 # current directory, `make test` builds and runs every test. Both first check
 # the Debian packages the build needs and install the missing ones when run
 # as root (otherwise they name them and stop). `make install` installs the
-# build under PREFIX (and DESTDIR).
+# build under PREFIX (and DESTDIR), `make package` makes the Debian package.
 
 PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
             libbenchmark-dev libvterm-dev libhpdf-dev libcups2-dev poppler-utils \
             cups cups-client cups-bsd fonts-dejavu-core \
             libcairo2-dev libcli11-dev nlohmann-json3-dev libical-dev \
-            man-db desktop-file-utils
+            dpkg-dev file man-db desktop-file-utils
 BUILD := build
 ASAN_BUILD := build-asan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
@@ -17,7 +17,7 @@ WERROR ?= OFF
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: run test setup build bench install clean
+.PHONY: run test setup build bench install package clean
 
 setup:
 	@missing=""; \
@@ -55,6 +55,9 @@ bench: build
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,47 @@
+#!/bin/bash
+# Checks the Debian package for real, as root on a machine that does not have
+# it installed: `make package` builds it; it holds the files `make install`
+# installs; `dpkg -i` installs it; the installed system passes the install
+# tests (its programs reach each other, man shows its page, its desktop entry
+# and completion work); and `dpkg -r` removes every file.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "$(id -u)" != 0 ]; then
+  echo "check-package: run as root: it installs and removes the package" >&2
+  exit 1
+fi
+if dpkg-query -W trivelo >/dev/null 2>&1; then
+  echo "check-package: the package trivelo is installed already; remove it first" >&2
+  exit 1
+fi
+
+make package
+deb=$(ls -t build/trivelo_*.deb | head -n 1)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "== $deb holds the files make install installs"
+make install DESTDIR="$work/destdir" PREFIX=/usr >/dev/null
+(cd "$work/destdir" && find . ! -type d | sort) >"$work/installed"
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$work/packaged"
+diff -u "$work/installed" "$work/packaged"
+
+echo "== dpkg -i"
+dpkg -i "$deb"
+dpkg-query -L trivelo | sort >"$work/files"
+
+echo "== the installed system"
+TRIVELO_INSTALLED_ROOT=/ build/tests/e2e/e2e_tests --gtest_filter='Installed.*' --gtest_brief=1
+
+echo "== dpkg -r"
+dpkg -r trivelo
+left=0
+while read -r path; do
+  if [ -e "$path" ] && { [ ! -d "$path" ] || [ "$path" = /usr/libexec/trivelo ]; }; then
+    echo "check-package: left behind: $path" >&2
+    left=1
+  fi
+done <"$work/files"
+[ "$left" = 0 ]
+echo "check-package: the package installs, works and removes cleanly"

@@ -1,0 +1,19 @@
+#!/bin/bash
+# Makes the README's pictures again from the real programs:
+#   docs/menu.png        the main menu, as a terminal shows it
+#   docs/chart-page.png  the first page of a printed chart, as it is saved
+#                        (a PDF file) when there is no print queue
+# Run from anywhere; it builds what it needs first (make build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+make build
+# A UTF-8 terminal, and A4 paper (the C locale's) wherever it runs.
+export LC_ALL=C.UTF-8
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+build/scripts/screen_picture menu docs/menu.png
+build/scripts/screen_picture chart "$work/chart.pdf"
+pdftoppm -png -r 80 -f 1 -l 1 -singlefile "$work/chart.pdf" docs/chart-page
+echo "made docs/menu.png and docs/chart-page.png"

@@ -44,9 +44,10 @@ struct ComparisonDialog {
   ComparisonReport report;
   char output = 0;  // the remembered output choice, 'S' or 'P'
   Pending pending = Pending::Nothing;
-  // The main frame stands on the screen, so an F10 restart need only blank
-  // its inside; not so over the names list or a screen cleared for redrawing.
-  bool frameShown = false;
+  // With the main frame on the screen an F10 restart need only blank its
+  // inside; over the names list or a screen cleared for redrawing it draws
+  // the whole menu.
+  Cover cover = Cover::WholeScreen;
 };
 
 struct Restart {
@@ -121,7 +122,7 @@ void drawComparisonMenu(ComparisonDialog& d, Drawing drawing) {
   } else {
     c.detectAdapter();
     drawMainFrame(c);
-    d.frameShown = true;
+    d.cover = Cover::MainFrame;
   }
   c.setColour(0, 7);
   c.drawDoubleBox(7, 24, 1, 30);
@@ -229,7 +230,7 @@ bool pickPerson(ComparisonDialog& d) {
   Console& c = d.console;
   ++d.stage;
   d.pending = Pending::NamesList;
-  d.frameShown = false;
+  d.cover = Cover::WholeScreen;
   const char* bottomLine = d.stage == 1 ? kSelectBottomLine : text::kSecondNameBottomLine;
   const PickedPerson picked = selectPerson(c, text::kNamesHeader, bottomLine);
   stagePerson(d).name = picked.name;
@@ -260,7 +261,7 @@ bool typePerson(ComparisonDialog& d, const std::string& name) {
   if (!birthdate) return false;
   storePositions(d, *birthdate);
   d.pending = Pending::Nothing;
-  d.frameShown = false;
+  d.cover = Cover::WholeScreen;
   c.setBackground(0);
   c.clearScreen();
   return true;
@@ -334,7 +335,7 @@ void runDialog(ComparisonDialog& d, Restart restart) {
 // and the date already given is kept. Without the main frame on the screen
 // the menu is drawn whole.
 Restart restartAfterF10(ComparisonDialog& d) {
-  Restart restart{d.frameShown ? Drawing::Partial : Drawing::Cleared, true};
+  Restart restart{d.cover == Cover::MainFrame ? Drawing::Partial : Drawing::Cleared, true};
   if (d.pending != Pending::Nothing) {
     d.stage = d.stage <= 2 ? 0 : 2;
     restart.askDate = false;

@@ -13,7 +13,6 @@
 #include "core/numbers.h"
 #include "main/chart_texts.h"
 #include "records/printer_settings.h"
-#include "widgets/frame.h"
 #include "widgets/print_job.h"
 
 namespace trv {
@@ -283,25 +282,18 @@ MenuForm showChartOnScreen(TrvlState& state, const ChartRequest& request) {
   Console& c = state.console;
   c.setColours(14, 0, 7, 0);
   c.clearScreen();
+  state.cover = Cover::WholeScreen;
   c.printAt(1, 1, chart_text::kScreenTitle + toUpper(request.name));
   c.printAt(1, chart_text::kScreenLegend.column, chart_text::kScreenLegend.text);
   c.printAt(2, 1, std::string(chart_text::kScreenRuleLength, '-'));
-  c.setTextArea(kScreenAreaTop, kScreenAreaBottom);
-  try {
+  {
+    const TextAreaScope area(c, kScreenAreaTop, kScreenAreaBottom);
     ScreenChart chart(c);
     walkChart(request, chart);
     c.setColours(14, 0, 7, 0);
     c.printText(chart_text::kScreenEnd);
     c.waitKey();
-  } catch (const F10Escape&) {
-    c.setTextArea();
-    showMainFrameOnly(c);
-    throw;
-  } catch (...) {
-    c.setTextArea();
-    throw;
   }
-  c.setTextArea();
   c.clearScreen();
   return MenuForm::Full;
 }

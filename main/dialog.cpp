@@ -13,7 +13,6 @@
 #include "main/chart_texts.h"
 #include "pc/keys.h"
 #include "widgets/date_field.h"
-#include "widgets/frame.h"
 
 namespace trv {
 
@@ -212,12 +211,8 @@ MenuForm runRequestDialog(TrvlState& state) {
     if (name == std::string(1, keys::kEscape)) return MenuForm::PartialA;
     if (toUpper(name) == text::kDatabaseAnswer) {
       state.pendingFirstDate = request.firstDate;
-      try {
-        state.picked = selectPerson(c);
-      } catch (const F10Escape&) {
-        showMainFrameOnly(c);
-        throw;
-      }
+      state.cover = Cover::WholeScreen;
+      state.picked = selectPerson(c);
       state.databaseReturn = true;
       return MenuForm::Full;
     }

@@ -11,7 +11,6 @@
 #include "main/forecast_front_texts.h"
 #include "pc/keys.h"
 #include "records/hand_off_files.h"
-#include "widgets/frame.h"
 #include "widgets/print_job.h"
 #include "widgets/window.h"
 
@@ -95,28 +94,15 @@ void printReason(Console& c, const std::string& reason) {
   printCentred(c, 15, reason.substr(reason[cut] == ' ' ? cut + 1 : cut));
 }
 
-// F10 over the output screen, which has no main frame: the frame comes back
-// before the menu is drawn into it.
-[[noreturn]] void abandonOnF10(Console& c) {
-  c.setTextArea();
-  showMainFrameOnly(c);
-  throw F10Escape{};
-}
-
 void reportNotStarted(Console& c, const std::string& reason) {
-  c.setTextArea();
   drawWindow(c,
              WindowSpec{"", 2, kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, 15, 3, 4, 3});
   c.setColours(14, 0, 7, 0);
   printCentred(c, 13, text::kCannotStart);
   printReason(c, reason);
   printCentred(c, 16, text::kPressAnyKey);
-  try {
-    c.flushKeys();
-    c.waitKey();
-  } catch (const F10Escape&) {
-    abandonOnF10(c);
-  }
+  c.flushKeys();
+  c.waitKey();
 }
 
 // The output screen with its header, the request written (noted in
@@ -125,8 +111,9 @@ void reportNotStarted(Console& c, const std::string& reason) {
 std::string showAndHandOff(TrvlState& state, const ChartRequest& request, char choice,
                            bool& written) {
   Console& c = state.console;
+  state.cover = Cover::WholeScreen;
   c.clearScreen();
-  c.setTextArea(1, 24);
+  const TextAreaScope area(c, 1, 24);
   c.detectAdapter();
   c.setColours(14, 1, 7, 0);
   c.clearScreen();
@@ -137,7 +124,6 @@ std::string showAndHandOff(TrvlState& state, const ChartRequest& request, char c
 }
 
 MenuForm backToMenu(TrvlState& state) {
-  state.console.setTextArea();
   state.dialogVariant = DialogVariant::Chart;
   return MenuForm::Full;
 }
@@ -159,25 +145,21 @@ MenuForm runForecastFrontEnd(TrvlState& state, const ChartRequest& request) {
   if (choice == 'S') {
     try {
       reason = showAndHandOff(state, request, choice, written);
-    } catch (const F10Escape&) {
-      abandonOnF10(c);
     } catch (const std::exception& failure) {
       reason = failure.what();
     }
   } else {
     shortPrinterPrompt(c);
+    // Once trvlmod2 runs it carries the header's job on; in trvl the job
+    // goes no further, however this ends.
+    const PrintJobScope job(state.printer);
     try {
       reason = showAndHandOff(state, request, choice, written);
-    } catch (const F10Escape&) {
-      state.printer.abandonJob();
-      abandonOnF10(c);
     } catch (const std::exception&) {
       // A failure after the printer choice abandons the forecast quietly.
-      state.printer.abandonJob();
       if (written) withdrawForecastRequest();
       return backToMenu(state);
     }
-    state.printer.abandonJob();
   }
   if (written) withdrawForecastRequest();
   reportNotStarted(c, reason);

@@ -8,27 +8,54 @@
 #include "main/trvl.h"
 #include "records/hand_off_files.h"
 #include "records/record_file.h"
-#include "widgets/frame.h"
 #include "widgets/window.h"
 
 namespace trv {
 
 namespace {
 
+// The start token "1" from construction on. Until trvlmod3 is started it is
+// blanked again however the scope is left, so that an F10 on the way leaves
+// no start pending.
+class PendingStart {
+ public:
+  PendingStart() { setStartToken('1'); }
+  ~PendingStart() {
+    if (!pending_) return;
+    try {
+      setStartToken(' ');
+    } catch (const RecordFileError&) {
+      // A file that took the token a moment ago and now refuses a blank
+      // keeps it; trvlmod3 is not started either way.
+    }
+  }
+  PendingStart(const PendingStart&) = delete;
+  PendingStart& operator=(const PendingStart&) = delete;
+
+  // Returns only when trvlmod3 could not be started, with the reason; the
+  // token is then blanked again.
+  std::string startTrvlmod3(Console& console) {
+    pending_ = false;
+    std::string reason = console.startProgram("trvlmod3");
+    setStartToken(' ');
+    return reason;
+  }
+
+ private:
+  bool pending_ = true;
+};
+
 // The reason in the place of the "Please Wait" window, widened to hold it.
-void showLaunchFailure(Console& c, const std::string& reason) {
+// The window covers the frame's sides.
+void showLaunchFailure(TrvlState& state, const std::string& reason) {
+  Console& c = state.console;
+  state.cover = Cover::Window;
   const int attribute = c.pick(14, 7);
   drawWindow(c, WindowSpec{"", 2, 11, 10, 15, 71, attribute, 3, 4, 0});
   c.setColours(14, 0, 7, 0);
   c.printAt(12, 12, std::string_view(reason).substr(0, 58));
   c.printAt(14, 12, launcher_texts::kBackToMenu);
-  try {
-    c.waitKey();
-  } catch (const F10Escape&) {
-    // The window covers the frame's sides, so the frame is drawn anew.
-    showMainFrameOnly(c);
-    throw;
-  }
+  c.waitKey();
 }
 
 }  // namespace
@@ -37,20 +64,13 @@ MenuForm launchComparison(TrvlState& state) {
   Console& c = state.console;
   std::string reason;
   try {
-    setStartToken('1');
-    try {
-      showPleaseWait(c, c.pick(14, 7));
-    } catch (const F10Escape&) {
-      // Abandoned on the way: no start stays pending for trvlmod3.
-      setStartToken(' ');
-      throw;
-    }
-    reason = c.startProgram("trvlmod3");
-    setStartToken(' ');
+    PendingStart start;
+    showPleaseWait(c, c.pick(14, 7));
+    reason = start.startTrvlmod3(c);
   } catch (const RecordFileError& failure) {
     reason = failure.what();
   }
-  showLaunchFailure(c, reason);
+  showLaunchFailure(state, reason);
   return MenuForm::Full;
 }
 

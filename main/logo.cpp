@@ -4,7 +4,6 @@
 
 #include "main/logo_art.h"
 #include "main/trvl.h"
-#include "widgets/frame.h"
 
 namespace trv {
 
@@ -35,6 +34,7 @@ void pickLogoColour(Console& c) {
 
 MenuForm showLogo(TrvlState& state) {
   Console& c = state.console;
+  state.cover = Cover::WholeScreen;
   c.setColours(1, 1, 7, 7);
   const std::string bar(80, '\xDB');
   c.printAt(6, 1, bar);
@@ -44,17 +44,12 @@ MenuForm showLogo(TrvlState& state) {
   c.printAt(20, 21, kMakerLine);
   c.setColour(31, 0);
   c.printAt(8, 62, kLogoMark);
-  try {
-    for (;;) {
-      pickLogoColour(c);
-      for (int line = 1; line <= 6; ++line) c.printAt(7 + line, 1, logoLine(line));
-      pickLogoColour(c);
-      for (int line = 7; line <= 11; ++line) c.printAt(7 + line, 1, logoLine(line));
-      if (c.waitKeyOrClick(3)) return MenuForm::Full;
-    }
-  } catch (const F10Escape&) {
-    showMainFrameOnly(c);
-    throw;
+  for (;;) {
+    pickLogoColour(c);
+    for (int line = 1; line <= 6; ++line) c.printAt(7 + line, 1, logoLine(line));
+    pickLogoColour(c);
+    for (int line = 7; line <= 11; ++line) c.printAt(7 + line, 1, logoLine(line));
+    if (c.waitKeyOrClick(3)) return MenuForm::Full;
   }
 }
 
@@ -62,12 +57,8 @@ MenuForm blankScreen(TrvlState& state) {
   Console& c = state.console;
   c.setColour(0, 0);
   c.clearScreen();
-  try {
-    c.waitKey();
-  } catch (const F10Escape&) {
-    showMainFrameOnly(c);
-    throw;
-  }
+  state.cover = Cover::WholeScreen;
+  c.waitKey();
   return MenuForm::Full;
 }
 

@@ -7,7 +7,6 @@
 #include "main/trvl.h"
 #include "pc/keys.h"
 #include "records/record_file.h"
-#include "widgets/frame.h"
 
 namespace trv {
 
@@ -122,15 +121,9 @@ MenuForm maintainNamesList(Console& console) {
 
 }  // namespace
 
-// The names list covers the main frame, so an F10 escape brings the frame back
-// before the menu draws its partial form over it.
 MenuForm maintainNames(TrvlState& state) {
-  try {
-    return maintainNamesList(state.console);
-  } catch (const F10Escape&) {
-    showMainFrameOnly(state.console);
-    throw;
-  }
+  state.cover = Cover::WholeScreen;
+  return maintainNamesList(state.console);
 }
 
 }  // namespace trv

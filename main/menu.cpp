@@ -69,7 +69,9 @@ bool isMenuKey(char key) {
   return false;
 }
 
-void exitBox(Console& c) {
+void exitBox(TrvlState& state) {
+  Console& c = state.console;
+  state.cover = Cover::Window;
   if (c.screenMode() > 2) {
     c.setColour(15, 12);
   } else {
@@ -77,12 +79,7 @@ void exitBox(Console& c) {
   }
   c.drawDoubleBox(11, 5, 3, 70);
   c.printAt(13, 15, menu_texts::kThankYou);
-  try {
-    c.waitKeyOrClick(45);
-  } catch (const F10Escape&) {
-    showMainFrameOnly(c);
-    throw;
-  }
+  c.waitKeyOrClick(45);
   c.setColour(7, 0);
   c.clearScreen();
   c.present();
@@ -98,8 +95,11 @@ void drawMainMenu(TrvlState& state, MenuForm form) {
     c.clearScreen();
     drawMainFrame(c);
   } else {
+    // After an F10 escape whatever covered the main frame goes first.
+    if (state.cover != Cover::MainFrame) showMainFrameOnly(c);
     clearFrameInside(c, form == MenuForm::PartialB ? 5 : 10);
   }
+  state.cover = Cover::MainFrame;
   drawMenuItems(state);
 }
 
@@ -117,7 +117,7 @@ void runTrvl(TrvlState& state) {
   for (;;) {
     try {
       if (form == MenuForm::Exit) {
-        exitBox(c);
+        exitBox(state);
         return;
       }
       drawMainMenu(state, form);
@@ -133,6 +133,8 @@ void runTrvl(TrvlState& state) {
       }
       form = dispatch(state, key);
     } catch (const F10Escape&) {
+      // The one place an F10 escape ends: the activity is abandoned where it
+      // was, and the menu draws what it needs from state.cover.
       form = MenuForm::PartialB;
     }
   }

@@ -4,7 +4,8 @@
 // printer setup and the information screens.
 //
 // The state of one run of trvl and the activities the main menu starts. Each
-// activity ends by saying how the main menu is drawn next.
+// activity ends by saying how the main menu is drawn next; an F10 escape
+// ends any of them with partial form B.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "pc/console.h"
 #include "pc/printer.h"
 #include "people/names_list.h"
+#include "widgets/frame.h"
 
 namespace trv {
 
@@ -40,6 +42,10 @@ struct TrvlState {
   // for a pick.
   Date pendingFirstDate;
   bool singleSheet = false;
+  // What stands where the main frame belongs; each activity that covers the
+  // frame says so here, and the menu draws the frame anew before a partial
+  // form when it is not there.
+  Cover cover = Cover::WholeScreen;
 };
 
 // trvl from start-up to exit: FORECAST.DAT's flag, the logo, the menu loop.

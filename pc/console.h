@@ -129,4 +129,19 @@ class Console {
   bool f10Armed_ = false;
 };
 
+// A text area for as long as the scope lives: however the scope is left, an
+// F10 escape included, the whole screen is the text area again.
+class TextAreaScope {
+ public:
+  TextAreaScope(Console& console, int top, int bottom) : console_(console) {
+    console.setTextArea(top, bottom);
+  }
+  ~TextAreaScope() { console_.setTextArea(); }
+  TextAreaScope(const TextAreaScope&) = delete;
+  TextAreaScope& operator=(const TextAreaScope&) = delete;
+
+ private:
+  Console& console_;
+};
+
 }  // namespace trv

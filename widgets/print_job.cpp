@@ -45,14 +45,12 @@ bool runPrintJob(Console& console, PrinterStream& printer, PanelLayout layout,
   for (;;) {
     clearMessageRow(console);
     try {
+      PrintJobScope job(printer);
       body();
-      printer.endJob();
+      job.finish();
       return true;
-    } catch (const F10Escape&) {
-      printer.abandonJob();
-      throw;
     } catch (const std::exception&) {
-      printer.abandonJob();
+      // The printer failed; the job is abandoned and may start again.
     }
     console.setColours(30, 0, 23, 0);
     console.printAt(20, 20, print_text::kNotResponding);

@@ -1,5 +1,5 @@
-// Print jobs: the readiness panel with its failure recovery, and the short
-// printer prompt.
+// Print jobs: the readiness panel with its failure recovery, the scope of
+// one job, and the short printer prompt.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,27 @@
 namespace trv {
 
 enum class PanelLayout { Chart, Text };
+
+// One print job on the stream: ended by finish(), abandoned however else the
+// scope is left (a printer failure, an F10 escape), so that nothing of it is
+// kept and a restart sends the same bytes.
+class PrintJobScope {
+ public:
+  explicit PrintJobScope(PrinterStream& printer) : printer_(printer) {}
+  ~PrintJobScope() {
+    if (!finished_) printer_.abandonJob();
+  }
+  PrintJobScope(const PrintJobScope&) = delete;
+  PrintJobScope& operator=(const PrintJobScope&) = delete;
+  void finish() {
+    printer_.endJob();
+    finished_ = true;
+  }
+
+ private:
+  PrinterStream& printer_;
+  bool finished_ = false;
+};
 
 // The readiness panel, then body with the recovery armed: a failure shows
 // " PRINTER IS NOT RESPONDING - PLEASE CHECK " and, after a key other than

@@ -447,6 +447,7 @@ TEST_F(LauncherTest, F10AtAFailedStartBringsTheWholeFrameBack) {
   backend.failProgramStarts("cannot start trvlmod3: No such file or directory");
   keys(std::string(1, kF10));
   EXPECT_THROW(launchComparison(state), F10Escape);
+  drawMainMenu(state, MenuForm::PartialB);  // where the menu loop takes the escape
   for (int r = 5; r <= 22; ++r) {
     EXPECT_EQ(row(r, 10, 1), "\xBA") << r;
     EXPECT_EQ(row(r, 71, 1), "\xBA") << r;

@@ -520,6 +520,7 @@ TEST(ForecastFrontEnd, F10OverTheOutputScreenBringsTheMainFrameBack) {
   f.h.backend.type("S");
   f.h.backend.typeExtended(68);
   EXPECT_THROW(f.run(birthdayRequest()), F10Escape);
+  drawMainMenu(f.state, MenuForm::PartialB);  // where the menu loop takes the escape
   const Screen& s = f.h.console.screen();
   EXPECT_EQ(s.text(2), std::string(80, ' ')) << "the header is gone";
   EXPECT_EQ(s.text(4, 24, 21), " TRIVELO version 4.4 ");

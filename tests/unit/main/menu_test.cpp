@@ -220,5 +220,32 @@ TEST(MainMenu, AnArmedF10FromAWholeScreenActivityBringsTheMainFrameBack) {
   }
 }
 
+TEST(MainMenu, AnF10WhileTheFrameIsDrawnAgainStillEndsWithTheFrame) {
+  // Two F10 presses over the screen blank: the second is noticed while the
+  // menu draws the frame anew, and the menu then draws it once more.
+  TrvlRun t;
+  writeReturnFlag('S');
+  t.h.backend.type("b\r");
+  t.h.backend.typeExtended(keys::kScanF10);
+  t.h.backend.type("s");
+  bool pressed = false;
+  Screen last;
+  t.h.backend.onWait([&](const Screen& s) {
+    last = s;
+    if (!pressed && t.state.cover == Cover::WholeScreen) {
+      pressed = true;
+      t.h.backend.typeAheadExtended(keys::kScanF10);
+      t.h.backend.typeAheadExtended(keys::kScanF10);
+    }
+  });
+  EXPECT_THROW(runTrvl(t.state), ScriptExhausted);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(last.text(8, 26, 28), "* * * M A I N  M E N U * * *");
+  EXPECT_EQ(last.text(4, 24, 21), " TRIVELO version 4.4 ");
+  EXPECT_EQ(last.at(4, 10).ch, 0xC9);
+  EXPECT_EQ(last.at(23, 71).ch, 0xBC);
+  EXPECT_EQ(last.at(12, 10).attr, 0x17);
+}
+
 }  // namespace
 }  // namespace trv

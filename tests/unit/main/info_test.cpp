@@ -1,12 +1,14 @@
 // The information screens: the choice box and its keys, the five pages with
 // their highlighted letters, the page keys, and the printed text with its
-// top lines, form feed and recovery.
+// top lines, form feed and recovery. The texts are checked against their
+// stated layout and lines, never against the program's own text table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "main/info_text.h"
 #include "main/trvl.h"
 #include "pc/keys.h"
 #include "tests/unit/test_support.h"
@@ -73,82 +75,103 @@ TEST(InformationChoice, OtherKeysOnlyBeep) {
   EXPECT_EQ(info.waits.back().text(14, 24, 33), "Display to (S)creen or (P)rinter?");
 }
 
-TEST(InformationPages, EachPageShowsItsTextAndHighlights) {
+// A highlighted letter: the cell at (row, column) holds it in foreground 15.
+struct Letter {
+  int row;
+  int column;
+  char letter;
+};
+
+// What each screen page holds, as the page layout states it (not taken from
+// the program's text table): the first and last row of each paragraph, the
+// paragraph's first line, and the highlighted letters.
+struct PageFacts {
+  std::vector<std::pair<int, int>> paragraphs;
+  const char* firstLine;
+  std::vector<Letter> highlights;
+};
+
+const PageFacts kPageFacts[] = {
+    {{{11, 14}},
+     "A biorhythm is a cyclical pattern of biological",
+     {{13, 39, 'P'}, {13, 51, 'E'}, {14, 16, 'I'}}},
+    {{{7, 9}, {11, 14}, {16, 18}},
+     "The (P)hysical cycle begins every 23 days and",
+     {{7, 23, 'P'}, {11, 28, 'P'}, {16, 28, 'P'}}},
+    {{{8, 9}, {11, 13}, {15, 17}},
+     "The (E)motional cycle begins every 28 days and",
+     {{8, 23, 'E'}, {11, 28, 'E'}, {15, 28, 'E'}}},
+    {{{8, 9}, {11, 13}, {15, 18}},
+     "Our (I)ntellectual cycle begins every 33 days and",
+     {{8, 23, 'I'}, {11, 28, 'I'}, {15, 28, 'I'}}},
+    {{{8, 9}, {11, 17}}, "The magnitudes of the cycles have no significance", {{16, 57, 'C'}}},
+};
+
+// The column a row's line starts at: 18 for a paragraph's first line, 15
+// for its others, 0 for a row without a line.
+int lineColumn(const PageFacts& page, int row) {
+  for (const auto& [first, last] : page.paragraphs) {
+    if (row == first) return 18;
+    if (row > first && row <= last) return 15;
+  }
+  return 0;
+}
+
+TEST(InformationPages, EachPageShowsItsLinesAndHighlights) {
   for (int colours : {16, 2}) {
     Info info(colours);
     info.h.backend.type("s    x");
     EXPECT_EQ(info.run(), MenuForm::PartialB);
     ASSERT_EQ(info.waits.size(), 6u);
     const uint8_t text = colours > 2 ? 0x1E : 0x07;
-    for (int p = 0; p < info_text::kPageCount; ++p) {
-      const Screen& s = info.waits[static_cast<size_t>(p) + 1];
-      const info_text::Page& page = info_text::kPages[static_cast<size_t>(p)];
-      EXPECT_EQ(s.at(5, 12).ch, 0xC9) << p;
-      EXPECT_EQ(s.at(21, 69).ch, 0xBC) << p;
-      EXPECT_EQ(s.at(5, 12).attr, text) << p;
-      EXPECT_EQ(s.text(22, 22, 38), "<Space Bar> to Continue - <M> for Menu") << p;
-      EXPECT_EQ(s.at(22, 22).attr, colours > 2 ? 0x0E : 0x07) << p;
-      for (const info_text::PageLine& line : page.lines) {
-        const std::string t = line.text;
-        EXPECT_LE(line.column + static_cast<int>(t.size()) - 1, 68) << t;
-        EXPECT_EQ(s.text(line.row, line.column, static_cast<int>(t.size())), t) << p;
+    for (size_t p = 0; p < std::size(kPageFacts); ++p) {
+      SCOPED_TRACE("page " + std::to_string(p + 1) + ", " + std::to_string(colours) + " colours");
+      const Screen& s = info.waits[p + 1];
+      const PageFacts& page = kPageFacts[p];
+      EXPECT_EQ(s.at(5, 12).ch, 0xC9);
+      EXPECT_EQ(s.at(21, 69).ch, 0xBC);
+      EXPECT_EQ(s.at(5, 12).attr, text);
+      EXPECT_EQ(s.text(22, 22, 38), "<Space Bar> to Continue - <M> for Menu");
+      EXPECT_EQ(s.at(22, 22).attr, colours > 2 ? 0x0E : 0x07);
+      // Each row inside the box holds its line from its column on, in the
+      // page colour, and nothing outside the box's inside; other rows are
+      // blank.
+      for (int row = 6; row <= 20; ++row) {
+        const int column = lineColumn(page, row);
+        const std::string inside = s.text(row, 13, 56);
+        if (column == 0) {
+          EXPECT_EQ(inside, std::string(56, ' ')) << row;
+          continue;
+        }
+        EXPECT_EQ(inside.find_first_not_of(' '), static_cast<size_t>(column - 13)) << row;
+        EXPECT_EQ(s.at(row, column).attr, text) << row;
+        EXPECT_EQ(s.at(row, 12).ch, 0xBA) << row;
+        EXPECT_EQ(s.at(row, 69).ch, 0xBA) << row;
       }
-      for (const info_text::Highlight& h : page.highlights) {
+      // The first line ends there: the rest of the row up to the box is blank.
+      const std::string first = page.firstLine;
+      EXPECT_EQ(s.text(page.paragraphs.front().first, 18, 51),
+                first + std::string(51 - first.size(), ' '));
+      for (const Letter& h : page.highlights) {
         const Cell& cell = s.at(h.row, h.column);
-        EXPECT_EQ(cell.ch, static_cast<uint8_t>(h.letter)) << p << " " << h.row << "," << h.column;
-        EXPECT_EQ(cell.attr, (text & 0xF0) | 15) << p << " " << h.row << "," << h.column;
-        EXPECT_EQ(s.at(h.row, h.column - 1).ch, '(') << p;
-        EXPECT_EQ(s.at(h.row, h.column - 1).attr, text) << p;
+        EXPECT_EQ(cell.ch, static_cast<uint8_t>(h.letter)) << h.row << "," << h.column;
+        EXPECT_EQ(cell.attr, (text & 0xF0) | 15) << h.row << "," << h.column;
+        // The letter stands in parentheses, or between a back-quote and a quote.
+        const char before = static_cast<char>(s.at(h.row, h.column - 1).ch);
+        const char after = static_cast<char>(s.at(h.row, h.column + 1).ch);
+        EXPECT_TRUE((before == '(' && after == ')') || (before == '`' && after == '\''))
+            << h.row << "," << h.column;
+        EXPECT_EQ(s.at(h.row, h.column - 1).attr, text);
       }
       int highlighted = 0;
       for (int row = 6; row <= 20; ++row) {
         for (int c = 13; c <= 68; ++c) highlighted += (s.at(row, c).attr & 0x0F) == 15;
       }
-      EXPECT_EQ(highlighted, static_cast<int>(page.highlights.size())) << p;
+      EXPECT_EQ(highlighted, static_cast<int>(page.highlights.size()));
     }
     // Each page is drawn on a fresh box: nothing of page 2 is left on page 3.
     EXPECT_EQ(info.waits[3].text(14, 13, 56), std::string(56, ' '));
     EXPECT_TRUE(frameInsideCleared(info.h.console.screen(), 5, colours > 2 ? 0x10 : 0x00));
-  }
-}
-
-TEST(InformationPages, TheHighlightedLettersOfTheFirstPage) {
-  Info info;
-  info.h.backend.type("S\x1b\x1b\x1b\x1b\x1b");
-  info.run();
-  const Screen& s = info.waits.at(1);
-  EXPECT_EQ(s.text(11, 18, 47), "A biorhythm is a cyclical pattern of biological");
-  const struct {
-    int row, column;
-    char letter;
-  } expected[] = {{13, 39, 'P'}, {13, 51, 'E'}, {14, 16, 'I'}};
-  for (const auto& e : expected) {
-    EXPECT_EQ(s.at(e.row, e.column).ch, e.letter);
-    EXPECT_EQ(s.at(e.row, e.column).attr, 0x1F);
-  }
-}
-
-TEST(InformationPages, TheFirstLineOfEachPage) {
-  const struct {
-    int row;
-    const char* text;
-  } firstLines[] = {
-      {11, "A biorhythm is a cyclical pattern of biological"},
-      {7, "The (P)hysical cycle begins every 23 days and"},
-      {8, "The (E)motional cycle begins every 28 days and"},
-      {8, "Our (I)ntellectual cycle begins every 33 days and"},
-      {8, "The magnitudes of the cycles have no significance"},
-  };
-  Info info;
-  info.h.backend.type("s    x");
-  info.run();
-  ASSERT_EQ(info.waits.size(), 6u);
-  for (size_t p = 0; p < std::size(firstLines); ++p) {
-    const std::string text = firstLines[p].text;
-    // The line ends there: the rest of the row up to the box is blank.
-    EXPECT_EQ(info.waits[p + 1].text(firstLines[p].row, 18, 51),
-              text + std::string(51 - text.size(), ' '))
-        << p + 1;
   }
 }
 
@@ -185,12 +208,32 @@ TEST(InformationPages, AnExtendedKeyTurnsAPage) {
 
 void writeStyle(char code) { test::writeFile("TYPESTYL.DAT", std::string(1, code)); }
 
-// The printed text as sent after the style sequence and the top lines.
-std::string printedText() {
-  std::string out;
-  for (const char* line : info_text::kPrintedText) out += std::string(line) + "\r\n";
-  return out + "\f";
+// The bytes of a printed text in the given style, from a run without
+// failures.
+std::string printedJob(char style) {
+  Info info;
+  writeStyle(style);
+  info.h.backend.type("p ");
+  info.run();
+  return info.h.device.bytes;
 }
+
+// The lines of a job's text after its first bytes: each must end with CR
+// LF, and the form feed must follow the last line with no line end after it.
+std::vector<std::string> textLines(const std::string& job, size_t start) {
+  std::vector<std::string> lines;
+  size_t at = start;
+  for (;;) {
+    const size_t end = job.find("\r\n", at);
+    if (end == std::string::npos) break;
+    lines.push_back(job.substr(at, end - at));
+    at = end + 2;
+  }
+  EXPECT_EQ(job.substr(at), "\f") << "the form feed ends the job, without a line end";
+  return lines;
+}
+
+const std::string kTitleLine = std::string(30, ' ') + "WHAT IS A BIORHYTHM? ";
 
 TEST(InformationPrint, TheTextWithAndWithoutTopLines) {
   struct Case {
@@ -208,7 +251,11 @@ TEST(InformationPrint, TheTextWithAndWithoutTopLines) {
     writeStyle(c.style);
     info.h.backend.type("p ");
     EXPECT_EQ(info.run(), MenuForm::PartialA);
-    EXPECT_EQ(info.h.device.bytes, c.start + printedText()) << c.style;
+    const std::string& job = info.h.device.bytes;
+    EXPECT_EQ(job.substr(0, c.start.size()), c.start) << c.style;
+    const std::vector<std::string> lines = textLines(job, c.start.size());
+    ASSERT_EQ(lines.size(), 57u) << c.style;
+    EXPECT_EQ(lines.front(), kTitleLine) << c.style;
     EXPECT_EQ(info.state.singleSheet, c.style == '4');
     EXPECT_EQ(info.h.device.jobsEnded, 1);
     EXPECT_TRUE(frameInsideCleared(info.h.console.screen(), 10, 0x10));
@@ -216,12 +263,13 @@ TEST(InformationPrint, TheTextWithAndWithoutTopLines) {
 }
 
 TEST(InformationPrint, TheLayoutOfThePrintedText) {
-  const auto& text = info_text::kPrintedText;
+  const std::vector<std::string> text = textLines(printedJob('4'), 2);
   ASSERT_EQ(text.size(), 57u);
-  EXPECT_EQ(std::string(text[0]), std::string(30, ' ') + "WHAT IS A BIORHYTHM? ");
-  EXPECT_EQ(std::string(text[1]), std::string(30, ' ') + std::string(20, '-') + " ");
-  EXPECT_EQ(std::string(text[4]),
-            "           A biorhythm is a cyclical pattern of biological activity");
+  EXPECT_EQ(text[0], kTitleLine);
+  EXPECT_EQ(text[1], std::string(30, ' ') + std::string(20, '-') + " ");
+  EXPECT_EQ(text[2], "");
+  EXPECT_EQ(text[3], "");
+  EXPECT_EQ(text[4], "           A biorhythm is a cyclical pattern of biological activity");
   const struct {
     size_t index;
     const char* heading;
@@ -232,25 +280,26 @@ TEST(InformationPrint, TheLayoutOfThePrintedText) {
       {46, "                           --- Critical or Zero days ---"},
   };
   for (const auto& h : headings) {
-    EXPECT_EQ(std::string(text[h.index]), h.heading);
-    EXPECT_EQ(std::string(text[h.index - 1]), "");
-    EXPECT_EQ(std::string(text[h.index + 1]), "");
+    EXPECT_EQ(text[h.index], h.heading);
+    EXPECT_EQ(text[h.index - 1], "");
+    EXPECT_EQ(text[h.index + 1], "");
   }
   size_t longest = 0;
-  for (const char* line : text) longest = std::max(longest, std::string(line).size());
+  for (const std::string& line : text) longest = std::max(longest, line.size());
   EXPECT_EQ(longest, 73u);
   // The paragraphs: line counts in order, first lines indented 11, others 8.
   const std::vector<int> paragraphs = {3, 2, 3, 3, 2, 3, 2, 2, 3, 3, 2, 6};
   std::vector<int> found;
   for (size_t i = 4; i < text.size(); ++i) {
-    const std::string line = text[i];
+    const std::string& line = text[i];
     if (line.empty() || line.find("---") != std::string::npos) continue;
-    const bool first = std::string(text[i - 1]).empty();
+    const bool first = text[i - 1].empty();
     EXPECT_EQ(line.find_first_not_of(' '), first ? 11u : 8u) << line;
     if (first) found.push_back(0);
     ++found.back();
   }
   EXPECT_EQ(found, paragraphs);
+  EXPECT_NE(text.back(), "") << "the text ends with its last paragraph's line";
 }
 
 TEST(InformationPrint, EscapeAtThePanelSendsNothing) {
@@ -264,12 +313,13 @@ TEST(InformationPrint, EscapeAtThePanelSendsNothing) {
 }
 
 TEST(InformationPrint, AFailureThenAKeyPrintsItAgainFromTheStart) {
+  const std::string job = printedJob('6');
+  ASSERT_EQ(job.substr(0, 9), "\x1b!\x04\r\n\r\n\r\n");
   Info info;
   writeStyle('6');
   info.h.device.failAfterBytes = 400;
   info.h.backend.type("p  ");
   EXPECT_EQ(info.run(), MenuForm::PartialA);
-  const std::string job = "\x1b!\x04\r\n\r\n\r\n" + printedText();
   const std::string& sent = info.h.device.bytes;
   ASSERT_GT(sent.size(), job.size());
   const std::string partial = sent.substr(0, sent.size() - job.size());

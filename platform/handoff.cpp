@@ -34,6 +34,10 @@ constexpr size_t kTypeAheadKeys = 15;
 constexpr size_t kChecksumAt = kTypeAheadAt + 1 + 2 * kTypeAheadKeys;
 constexpr size_t kRecordSize = kChecksumAt + 4;
 
+// The seals that make the memory file's content final: only a file that
+// carries all of them is taken as a hand-off.
+constexpr int kSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL;
+
 constexpr uint8_t kFlagAlternateScreen = 1;
 constexpr uint8_t kFlagImageShown = 2;
 constexpr uint8_t kFlagOriginalMode = 4;
@@ -150,11 +154,10 @@ int createHandOffFile(const TerminalHandOff& handOff, std::string& error) {
     error = std::string(texts::kCannotCreateHandOff) + std::strerror(errno);
     return -1;
   }
-  if (!writeAll(fd.get(), encodeHandOff(handOff))) {
+  if (!writeAll(fd.get(), encodeHandOff(handOff)) || fcntl(fd.get(), F_ADD_SEALS, kSeals) != 0) {
     error = std::string(texts::kCannotWriteHandOff) + std::strerror(errno);
     return -1;
   }
-  fcntl(fd.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
   return fd.release();
 }
 
@@ -162,8 +165,11 @@ std::optional<TerminalHandOff> takeInheritedHandOff() {
   const std::optional<int> fd = parseDescriptor(std::getenv(kHandOffVariable));
   unsetenv(kHandOffVariable);
   if (!fd) return std::nullopt;
+  // Only a sealed memory file is a hand-off: an ordinary file could be
+  // changed by anyone who can write to it.
+  const int seals = fcntl(*fd, F_GET_SEALS);
   struct stat info;
-  if (fstat(*fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+  if (seals < 0 || (seals & kSeals) != kSeals || fstat(*fd, &info) != 0 || !S_ISREG(info.st_mode) ||
       info.st_size != static_cast<off_t>(kRecordSize)) {
     return std::nullopt;
   }

@@ -33,14 +33,16 @@ struct TerminalHandOff {
 std::string encodeHandOff(const TerminalHandOff& handOff);
 std::optional<TerminalHandOff> decodeHandOff(std::string_view bytes);
 
-// Writes the hand-off into a new memory file that survives exec and returns
-// its descriptor, or -1 with the reason in error.
+// Writes the hand-off into a new memory file, sealed against any change,
+// that survives exec, and returns its descriptor, or -1 with the reason in
+// error.
 int createHandOffFile(const TerminalHandOff& handOff, std::string& error);
 
 // In a started program: the hand-off named by kHandOffVariable. The variable
 // is removed; the file is read and closed. A variable that is not a plain
-// descriptor number, or a descriptor that is not a regular file of the
-// hand-off's size, is ignored and the descriptor left alone.
+// descriptor number, or a descriptor that is not a memory file sealed
+// against every change and of the hand-off's size, is ignored and the
+// descriptor left alone.
 std::optional<TerminalHandOff> takeInheritedHandOff();
 
 }  // namespace trv

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -116,6 +117,15 @@ class InheritedHandOff : public ::testing::Test {
     if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return -1;
     return fd;
   }
+  // A memory file holding bytes, with the seals given.
+  static int memoryFileWith(std::string_view bytes, int seals) {
+    const int fd = memfd_create("test-handoff", MFD_ALLOW_SEALING);
+    if (fd < 0) return -1;
+    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return -1;
+    if (seals != 0 && fcntl(fd, F_ADD_SEALS, seals) != 0) return -1;
+    return fd;
+  }
+  static constexpr int kAllSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL;
 };
 
 TEST_F(InheritedHandOff, IsTakenOnceAndTheFileClosed) {
@@ -142,30 +152,42 @@ TEST_F(InheritedHandOff, OddVariablesAreIgnoredAndRemoved) {
   }
 }
 
-TEST_F(InheritedHandOff, DescriptorsThatAreNotAHandOffAreLeftAlone) {
+// A hand-off record in anything but a memory file sealed against every
+// change could be forged or changed while it is read, and is not taken.
+TEST_F(InheritedHandOff, DescriptorsThatAreNotASealedHandOffAreLeftAlone) {
+  const std::string valid = encodeHandOff(sample());
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
-  const int file = fileWith("not a hand-off");
-  ASSERT_GE(file, 0);
-
-  for (int fd : {ends[0], file}) {
-    setenv(kHandOffVariable, std::to_string(fd).c_str(), 1);
-    EXPECT_FALSE(takeInheritedHandOff());
-    EXPECT_TRUE(isOpen(fd));
+  const struct {
+    const char* what;
+    int fd;
+  } cases[] = {
+      {"a pipe", ends[0]},
+      {"a regular file", fileWith("not a hand-off")},
+      {"a regular file holding a valid record", fileWith(valid)},
+      {"an unsealed memory file", memoryFileWith(valid, 0)},
+      {"a memory file that can still be written",
+       memoryFileWith(valid, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL)},
+      {"a sealed memory file of another size", memoryFileWith(valid + "x", kAllSeals)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_GE(c.fd, 0) << c.what;
+    setenv(kHandOffVariable, std::to_string(c.fd).c_str(), 1);
+    EXPECT_FALSE(takeInheritedHandOff()) << c.what;
+    EXPECT_TRUE(isOpen(c.fd)) << c.what;
+    close(c.fd);
   }
-  close(ends[0]);
   close(ends[1]);
-  close(file);
 }
 
-TEST_F(InheritedHandOff, DamagedFileOfTheRightSizeIsRefused) {
+TEST_F(InheritedHandOff, DamagedRecordInASealedFileIsRefused) {
   std::string bytes = encodeHandOff(sample());
   bytes[100] = static_cast<char>(bytes[100] ^ 1);
-  const int file = fileWith(bytes);
+  const int file = memoryFileWith(bytes, kAllSeals);
   ASSERT_GE(file, 0);
   setenv(kHandOffVariable, std::to_string(file).c_str(), 1);
   EXPECT_FALSE(takeInheritedHandOff());
-  EXPECT_FALSE(isOpen(file)) << "a file of the hand-off's size is read and closed";
+  EXPECT_FALSE(isOpen(file)) << "a sealed file of the hand-off's size is read and closed";
 }
 
 }  // namespace

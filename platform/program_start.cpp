@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/signals.h"
 #include "platform/terminal_texts.h"
 #include "posix/fd.h"
 
@@ -59,8 +60,12 @@ std::string startProgramWithHandOff(const std::string& name, const TerminalHandO
   if (!file) return failure + error;
   setenv(kHandOffVariable, std::to_string(file.get()).c_str(), 1);
   char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
+  // A signal that comes before the started program has its handlers in
+  // place waits for them: the blocked set survives exec.
+  holdSignals();
   execv(path.c_str(), argv);
   const int reason = errno;
+  releaseSignals();
   unsetenv(kHandOffVariable);
   return failure + std::strerror(reason);
 }

@@ -34,6 +34,7 @@ constexpr const char* kHideCursor = "\x1b[?25l";
 constexpr const char* kShowCursor = "\x1b[?25h";
 constexpr const char* kResetColours = "\x1b[0m";
 constexpr const char* kClear = "\x1b[H\x1b[2J";
+constexpr char kSuspendKey = 26;
 // While a sequence is half read, look again this often for the rest of it.
 constexpr int kEscapeStepMs = 4;
 // The least time between two looks for input while the program is busy.
@@ -126,6 +127,8 @@ void TerminalBackend::start() {
   haveOriginal_ = true;
   termios raw = original_;
   cfmakeRaw(raw);
+  // Signals wait until their handlers can put back what this changes.
+  holdSignals();
   tcsetattr(fd_, TCSANOW, &raw);
 
   std::string setUp;
@@ -147,7 +150,10 @@ void TerminalBackend::start() {
   if (alternateScreen_) leave += facts_.keypadOff;
   leave += std::string(kResetColours) + kShowCursor;
   if (alternateScreen_) leave += kLeaveAlternateScreen;
-  installSignalHandlers(fd_, original_, leave);
+  std::string enter;
+  if (alternateScreen_) enter = kEnterAlternateScreen + facts_.keypadOn;
+  enter += kHideCursor;
+  installSignalHandlers({fd_, original_, raw, leave, enter, kMouseOn});
   started_ = true;
 
   if (!setUp.empty()) send(setUp);
@@ -233,7 +239,15 @@ void TerminalBackend::readAvailable(std::deque<InputEvent>& out) {
   const ssize_t n = read(fd_, buffer, sizeof buffer);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) throw TerminalGone();
-  decoder_.feed(std::string_view(buffer, static_cast<size_t>(n)), msSince(lastByte_), out);
+  std::string_view bytes(buffer, static_cast<size_t>(n));
+  // Under a shell with job control, Ctrl-Z suspends the program as the
+  // terminal's own suspend key would, which raw mode turns off.
+  for (size_t at; jobControl() && (at = bytes.find(kSuspendKey)) != std::string_view::npos;) {
+    decoder_.feed(bytes.substr(0, at), msSince(lastByte_), out);
+    bytes.remove_prefix(at + 1);
+    suspendProgram();
+  }
+  decoder_.feed(bytes, msSince(lastByte_), out);
   lastByte_ = Clock::now();
 }
 
@@ -270,6 +284,7 @@ bool TerminalBackend::inputCheckDue() {
 void TerminalBackend::setMouseReporting(bool on) {
   if (on == mouseOn_) return;
   mouseOn_ = on;
+  noteMouseReporting(on);
   send(on ? kMouseOn : kMouseOff);
 }
 

@@ -92,7 +92,51 @@ struct Launch {
     execve(path.c_str(), argv, envp.data());
     _exit(127);
   }
+
+  // As a shell with job control starts a job: the program in a process
+  // group of its own that it makes the terminal's foreground group, while
+  // this process writes the program's pid to report and waits for its end,
+  // which becomes its own.
+  [[noreturn]] void execAsJob(int report) {
+    const pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(0, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      exec();
+    }
+    if (job < 0 || write(report, &job, sizeof job) != static_cast<ssize_t>(sizeof job)) _exit(126);
+    close(report);
+    int raw = 0;
+    while (waitpid(job, &raw, 0) < 0) {
+      if (errno != EINTR) _exit(126);
+    }
+    _exit(WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : WEXITSTATUS(raw));
+  }
 };
+
+int noteTermProp(VTermProp prop, VTermValue* value, void* user) {
+  auto& modes = *static_cast<Session::Modes*>(user);
+  if (prop == VTERM_PROP_ALTSCREEN) modes.alternateScreen = value->boolean;
+  if (prop == VTERM_PROP_CURSORVISIBLE) modes.cursorVisible = value->boolean;
+  if (prop == VTERM_PROP_MOUSE) modes.mouseReporting = value->number;
+  return 1;
+}
+
+const VTermScreenCallbacks kScreenCallbacks = [] {
+  VTermScreenCallbacks callbacks{};
+  callbacks.settermprop = noteTermProp;
+  return callbacks;
+}();
+
+// The process's state letter from /proc ('S' asleep, 'T' stopped, ...).
+char processState(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
+}
 
 int statusOf(int raw) {
   if (WIFEXITED(raw)) return WEXITSTATUS(raw);
@@ -156,19 +200,37 @@ void forwardReply(const char* bytes, size_t length, void* user) {
 
 }  // namespace
 
-Session::Session(Options options) : directory_(makeDirectory()) {
+Session::Session(Options options)
+    : directory_(options.directory.empty() ? makeDirectory() : options.directory),
+      ownsDirectory_(options.directory.empty()) {
   for (const auto& [name, bytes] : options.files) writeFile(directory_ / name, bytes);
   Launch launch(options.executable.empty() ? programPath(options.program) : options.executable,
                 directory_);
+  int report[2] = {-1, -1};
+  if (options.jobControl && pipe2(report, O_CLOEXEC) != 0) {
+    throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  }
 
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.columns);
-  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  pid_ = forkpty(&master_, nullptr, options.mode ? &*options.mode : nullptr, &size);
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   if (pid_ == 0) {
     if (chdir(directory_.c_str()) != 0) _exit(126);
+    if (options.jobControl) launch.execAsJob(report[1]);
     launch.exec();
+  }
+  programPid_ = pid_;
+  if (options.jobControl) {
+    close(report[1]);
+    pollfd in{report[0], POLLIN, 0};
+    pid_t job = -1;
+    if (poll(&in, 1, static_cast<int>(kPatience.count())) == 1 &&
+        read(report[0], &job, sizeof job) == static_cast<ssize_t>(sizeof job)) {
+      programPid_ = job;
+    }
+    close(report[0]);
   }
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -177,12 +239,14 @@ Session::Session(Options options) : directory_(makeDirectory()) {
   vterm_set_utf8(vterm_, 1);
   vterm_output_set_callback(vterm_, forwardReply, &master_);
   screen_ = vterm_obtain_screen(vterm_);
+  vterm_screen_set_callbacks(screen_, &kScreenCallbacks, &modes_);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
 }
 
 Session::~Session() {
   if (pid_ > 0 && !status_) {
+    if (programPid_ != pid_) kill(programPid_, SIGKILL);
     kill(pid_, SIGKILL);
     reap(true);
   }
@@ -190,7 +254,7 @@ Session::~Session() {
   master_ = -1;
   if (vterm_ != nullptr) vterm_free(vterm_);
   std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
+  if (ownsDirectory_) std::filesystem::remove_all(directory_, ignored);
 }
 
 void Session::feed(const char* bytes, size_t length) {
@@ -273,12 +337,9 @@ void Session::settle(std::chrono::milliseconds quiet, std::chrono::milliseconds 
   }
 }
 
-bool Session::asleep() const {
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
-}
+bool Session::asleep() const { return processState(programPid_) == 'S'; }
+
+bool Session::stopped() const { return processState(programPid_) == 'T'; }
 
 std::string Session::text(int row, int column, int count) const {
   std::string out;
@@ -347,6 +408,12 @@ unsigned Session::localModes() const {
   termios mode{};
   tcgetattr(master_, &mode);
   return mode.c_lflag;
+}
+
+termios Session::terminalMode() const {
+  termios mode{};
+  tcgetattr(master_, &mode);
+  return mode;
 }
 
 void Session::resize(int rows, int columns) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <filesystem>
@@ -39,6 +40,16 @@ class Session {
     std::map<std::string, std::string> files;
     int rows = 25;
     int columns = 80;
+    // The terminal's mode before the program starts (the pseudo-terminal's
+    // own when not given).
+    std::optional<termios> mode;
+    // Started as a job of a shell with job control: in a process group of
+    // its own, the terminal's foreground group, with a parent process (the
+    // shell) that waits for it, so that a stop really stops it.
+    bool jobControl = false;
+    // Runs in this directory, which the session then leaves in place (for
+    // two programs in one directory); a fresh one when empty.
+    std::filesystem::path directory;
   };
 
   explicit Session(Options options);
@@ -84,6 +95,20 @@ class Session {
   unsigned localModes() const;
   // Resizes the terminal (the program gets SIGWINCH).
   void resize(int rows, int columns);
+  // The terminal's whole mode as the program left it.
+  termios terminalMode() const;
+  // The terminal's modes as libvterm followed them.
+  struct Modes {
+    bool alternateScreen = false;
+    bool cursorVisible = true;
+    int mouseReporting = 0;  // 0: none
+  };
+  const Modes& modes() const { return modes_; }
+  // The program's own process: pid() but under jobControl, where pid() is
+  // the shell that waits for it.
+  pid_t programPid() const { return programPid_; }
+  // The program is stopped (by SIGTSTP, SIGSTOP, ...).
+  bool stopped() const;
 
   const std::filesystem::path& directory() const { return directory_; }
   // A file of the directory ("" when missing).
@@ -104,6 +129,9 @@ class Session {
   bool asleep() const;
 
   std::filesystem::path directory_;
+  bool ownsDirectory_ = true;
+  pid_t programPid_ = -1;
+  Modes modes_;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   int master_ = -1;

@@ -40,7 +40,8 @@ void withdrawForecastRequest() {
 }
 
 ForecastRequest readForecastRequest() {
-  const std::string record = RecordFile(kForecastFile, kForecastRecordLength).read(1);
+  const std::string record =
+      RecordFile(kForecastFile, kForecastRecordLength, RecordAccess::Read).read(1);
   return {record[0], record.substr(1, 3)};
 }
 

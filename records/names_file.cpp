@@ -2,6 +2,7 @@
 #include "records/names_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "core/numbers.h"
@@ -34,7 +35,9 @@ PersonEntry entryFromRecord(std::string_view record) {
 }
 
 // Records beyond the 34th are never shown nor read.
-int namesRecordCount(const RecordFile& file) { return std::min(file.recordCount(), kNameEntries); }
+int namesRecordCount(const RecordFile& file) {
+  return static_cast<int>(std::min<int64_t>(file.recordCount(), kNameEntries));
+}
 
 }  // namespace
 
@@ -43,7 +46,7 @@ bool PersonEntry::isEmpty() const { return fitted(birthdate, 2) == "  "; }
 PersonEntry readPersonEntry(int n) {
   if (n < 1 || n > kNameEntries) return emptyEntry();
   try {
-    RecordFile file(kNamesFile, kNamesRecordLength);
+    const RecordFile file(kNamesFile, kNamesRecordLength, RecordAccess::Read);
     if (n > namesRecordCount(file)) return emptyEntry();
     return entryFromRecord(file.read(n));
   } catch (const RecordFileError&) {
@@ -52,7 +55,7 @@ PersonEntry readPersonEntry(int n) {
 }
 
 std::vector<PersonEntry> readPersonEntries() {
-  RecordFile file(kNamesFile, kNamesRecordLength);
+  const RecordFile file(kNamesFile, kNamesRecordLength, RecordAccess::Read);
   const int count = namesRecordCount(file);
   std::vector<PersonEntry> entries;
   for (int n = 1; n <= count; ++n) entries.push_back(entryFromRecord(file.read(n)));

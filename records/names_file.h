@@ -1,5 +1,7 @@
 // NAMES.DAT, the names database: 34 PersonEntry records of 128 bytes (name
 // 23, birthdate text 10, 95 spare bytes), and the person an entry gives.
+// Reading opens the file for reading only, so that a write-protected file
+// can still be listed and picked from; only a change needs write access.
 #pragma once
 
 #include <string>

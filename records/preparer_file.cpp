@@ -13,7 +13,7 @@ namespace {
 // its message; a missing one is created empty.
 std::string preparerRecord() {
   try {
-    return RecordFile(kPreparerFile, kPreparerRecordLength).read(1);
+    return RecordFile(kPreparerFile, kPreparerRecordLength, RecordAccess::Read).read(1);
   } catch (const RecordFileError&) {
   }
   std::string record(kPreparerRecordLength, ' ');

@@ -42,7 +42,7 @@ constexpr PortCode kPorts[] = {
 };
 
 char settingCode(const char* fileName) {
-  return RecordFile(fileName, kSettingsRecordLength).read(1)[0];
+  return RecordFile(fileName, kSettingsRecordLength, RecordAccess::Read).read(1)[0];
 }
 
 }  // namespace

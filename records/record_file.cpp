@@ -1,4 +1,6 @@
-// Record files on POSIX file descriptors.
+// Record files on POSIX file descriptors, and the rules for opening them:
+// no file created through a symbolic link, a link followed only when it is
+// the user's own.
 #include "records/record_file.h"
 
 #include <fcntl.h>
@@ -9,52 +11,94 @@
 #include <cstring>
 
 #include "posix/fd.h"
+#include "records/record_texts.h"
 
 namespace trv {
 
 namespace {
+
+namespace texts = record_texts;
+
 [[noreturn]] void fail(const std::string& name, const char* what) {
   throw RecordFileError(name + ": " + what + ": " + std::strerror(errno));
 }
+
+[[noreturn]] void refuse(const std::string& name, const char* why) {
+  throw RecordFileError(name + ": " + why);
+}
+
+// The file of that name, opened; a missing one is created. O_NONBLOCK keeps
+// the open of a FIFO from waiting for a writer; it changes nothing for the
+// regular files that are accepted.
+UniqueFd openRecordFile(const std::string& name, RecordAccess access) {
+  const int flags = (access == RecordAccess::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
+  // Another program that creates, removes or replaces the file at the same
+  // moment can send this round again, but not for ever.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    UniqueFd fd(::open(name.c_str(), flags | O_NOFOLLOW));
+    if (fd) return fd;
+    if (errno == ENOENT) {
+      // O_EXCL creates nothing through a link that appeared in between.
+      fd.reset(::open(name.c_str(), flags | O_CREAT | O_EXCL, 0644));
+      if (fd) return fd;
+      if (errno == EEXIST) continue;
+      fail(name, texts::kCannotOpen);
+    }
+    if (errno != ELOOP) fail(name, texts::kCannotOpen);
+    // A symbolic link: followed when it is the user's own, as the kernel's
+    // protected-symlinks rule does in shared directories.
+    struct stat link {};
+    if (::lstat(name.c_str(), &link) != 0) fail(name, texts::kCannotOpen);
+    if (!S_ISLNK(link.st_mode)) continue;
+    if (link.st_uid != ::geteuid()) refuse(name, texts::kLinkOfAnotherUser);
+    fd.reset(::open(name.c_str(), flags));
+    if (fd) return fd;
+    if (errno == ENOENT) refuse(name, texts::kLinkToNothing);
+    fail(name, texts::kCannotOpen);
+  }
+  errno = EAGAIN;
+  fail(name, texts::kCannotOpen);
+}
+
 }  // namespace
 
-RecordFile::RecordFile(std::string name, size_t recordLength)
-    : name_(std::move(name)), length_(recordLength) {
-  fd_.reset(::open(name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-  if (!fd_) fail(name_, "cannot open");
-}
-
-int RecordFile::recordCount() const {
+RecordFile::RecordFile(std::string name, size_t recordLength, RecordAccess access)
+    : name_(std::move(name)), length_(recordLength), fd_(openRecordFile(name_, access)) {
   struct stat st {};
-  if (::fstat(fd_.get(), &st) != 0) fail(name_, "cannot read");
-  const auto size = static_cast<size_t>(st.st_size);
-  return static_cast<int>((size + length_ - 1) / length_);
+  if (::fstat(fd_.get(), &st) != 0) fail(name_, texts::kCannotOpen);
+  if (!S_ISREG(st.st_mode)) refuse(name_, texts::kNotAFile);
 }
 
-std::string RecordFile::read(int n) const {
+int64_t RecordFile::recordCount() const {
+  struct stat st {};
+  if (::fstat(fd_.get(), &st) != 0) fail(name_, texts::kCannotRead);
+  const auto length = static_cast<int64_t>(length_);
+  return (static_cast<int64_t>(st.st_size) + length - 1) / length;
+}
+
+std::string RecordFile::read(int64_t n) const {
   std::string record(length_, ' ');
   if (n < 1) return record;
   const off_t offset = static_cast<off_t>(n - 1) * static_cast<off_t>(length_);
-  if (readAll(fd_.get(), record.data(), length_, offset) < 0) fail(name_, "cannot read");
+  if (readAll(fd_.get(), record.data(), length_, offset) < 0) fail(name_, texts::kCannotRead);
   return record;
 }
 
-void RecordFile::write(int n, std::string_view data) {
+void RecordFile::write(int64_t n, std::string_view data) {
   if (n < 1) return;
-  const int count = recordCount();
   // A partial last record is completed with blanks before anything follows it.
   std::string bytes;
   off_t offset = static_cast<off_t>(n - 1) * static_cast<off_t>(length_);
-  if (n > count) {
+  if (n > recordCount()) {
     struct stat st {};
-    if (::fstat(fd_.get(), &st) != 0) fail(name_, "cannot read");
+    if (::fstat(fd_.get(), &st) != 0) fail(name_, texts::kCannotRead);
+    bytes.assign(static_cast<size_t>(offset - st.st_size), ' ');
     offset = st.st_size;
-    bytes.assign(static_cast<size_t>(n - 1) * length_ - static_cast<size_t>(st.st_size), ' ');
   }
   std::string record(data.substr(0, length_));
   record.resize(length_, ' ');
   bytes += record;
-  if (!writeAll(fd_.get(), bytes, offset)) fail(name_, "cannot write");
+  if (!writeAll(fd_.get(), bytes, offset)) fail(name_, texts::kCannotWrite);
 }
 
 }  // namespace trv

@@ -6,10 +6,14 @@
 // RecordFile is the fixed-length record file itself. Opening creates a
 // missing file; a record beyond the end reads as blanks; writing a record
 // beyond the end first writes blank records up to it. Each write goes to the
-// file at once.
+// file at once. Those that only read a file open it for reading only.
+// A symbolic link in a file's place is followed only when it belongs to the
+// user (so that a file can be shared on purpose) and leads to a file that
+// exists: a file is never created through a link.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,19 +26,22 @@ struct RecordFileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+enum class RecordAccess { Read, ReadWrite };
+
 class RecordFile {
  public:
-  RecordFile(std::string name, size_t recordLength);
+  // Throws RecordFileError when the file cannot be opened or is refused.
+  RecordFile(std::string name, size_t recordLength, RecordAccess access = RecordAccess::ReadWrite);
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
   // Records present in the file, a partial last record included.
-  int recordCount() const;
-  bool exists(int n) const { return n >= 1 && n <= recordCount(); }
+  int64_t recordCount() const;
+  bool exists(int64_t n) const { return n >= 1 && n <= recordCount(); }
   // Record n (1-based), padded with blanks where the file ends.
-  std::string read(int n) const;
+  std::string read(int64_t n) const;
   // Writes record n whole (cut or padded with blanks to the record length).
-  void write(int n, std::string_view data);
+  void write(int64_t n, std::string_view data);
 
  private:
   std::string name_;

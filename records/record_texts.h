@@ -1,0 +1,18 @@
+// The reasons a record file could not be used, as they follow "<file>: " in
+// a message.
+#pragma once
+
+namespace trv::record_texts {
+
+// Each is followed by ": " and the system's reason.
+inline constexpr const char* kCannotOpen = "cannot open";
+inline constexpr const char* kCannotRead = "cannot read";
+inline constexpr const char* kCannotWrite = "cannot write";
+// A symbolic link in the file's place that is not followed.
+inline constexpr const char* kLinkOfAnotherUser =
+    "is a link that belongs to another user, and is not used";
+inline constexpr const char* kLinkToNothing =
+    "is a link to a file that does not exist, which is not created";
+inline constexpr const char* kNotAFile = "is not an ordinary file";
+
+}  // namespace trv::record_texts

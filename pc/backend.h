@@ -47,13 +47,16 @@ struct HandOff {
   std::vector<Key> typeAhead;
 };
 
+inline constexpr int kUntilInput = -1;
+
 class Backend {
  public:
   virtual ~Backend() = default;
 
   // Make the terminal show this screen and cursor.
   virtual void present(const Screen& screen, const CursorState& cursor) = 0;
-  // Append the input that arrives within timeoutMs (0: only what is there).
+  // Append the input that arrives within timeoutMs (0: only what is there;
+  // kUntilInput: asleep until some comes).
   virtual void pollInput(std::deque<InputEvent>& out, int timeoutMs) = 0;
   // True when a look for input is worth its cost now (the terminal limits how
   // often it looks while the program is busy).

@@ -2,6 +2,7 @@
 #include "pc/console.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "pc/keys.h"
@@ -10,7 +11,6 @@ namespace trv {
 
 namespace {
 constexpr int kIdlePollMs = 10;  // how long an empty readKeyNoWait waits for input
-constexpr int kBlockingPollMs = 250;
 }  // namespace
 
 Console::Console(Backend& backend) : backend_(backend) {}
@@ -46,11 +46,10 @@ void Console::setColours(int colourFg, int colourBg, int monoFg, int monoBg) {
 }
 
 void Console::scrollTextArea() {
-  for (int r = areaTop_; r < areaBottom_; ++r) {
-    for (int c = 1; c <= kColumns; ++c) screen_.at(r, c) = screen_.at(r + 1, c);
-  }
-  const Cell blank = cellFor(' ', foreground_, background_);
-  for (int c = 1; c <= kColumns; ++c) screen_.at(areaBottom_, c) = blank;
+  Cell* const top = &screen_.at(areaTop_, 1);
+  Cell* const bottom = &screen_.at(areaBottom_, 1);
+  std::copy(top + kColumns, bottom + kColumns, top);
+  std::fill(bottom, bottom + kColumns, cellFor(' ', foreground_, background_));
 }
 
 void Console::newLine() {
@@ -126,20 +125,32 @@ Key Console::popKey() {
 
 Key Console::readKeyNoWait() {
   checkEscape();
+  acceptClicks(false);
   present();
   if (const Key key = popKey()) return key;
   takeInput(0);
   if (const Key key = popKey()) return key;
-  takeInput(kIdlePollMs);
-  return popKey();
+  // Asked again with nothing done and nothing drawn since it last found no
+  // key, the caller can only be waiting for one: sleep until input comes.
+  const bool unchanged = idle_ && idle_->operations + 1 == operations_ &&
+                         idle_->screen == screen_ && idle_->cursor == cursorState();
+  takeInput(unchanged ? kUntilInput : kIdlePollMs);
+  const Key key = popKey();
+  if (key) {
+    idle_.reset();
+  } else {
+    idle_ = IdleMark{operations_, screen_, cursorState()};
+  }
+  return key;
 }
 
 Key Console::waitKey() {
   checkEscape();
+  acceptClicks(false);
   for (;;) {
     present();
     if (const Key key = popKey()) return key;
-    takeInput(kBlockingPollMs);
+    takeInput(kUntilInput);
   }
 }
 
@@ -221,11 +232,17 @@ void Console::flushKeys() {
   backend_.discardPendingInput();
 }
 
+void Console::acceptClicks(bool on) {
+  if (on == clicksAccepted_) return;
+  clicksAccepted_ = on;
+  backend_.setMouseReporting(on);
+}
+
 Key Console::waitKeyOrClick(int timeoutTicks) {
   flushKeys();
   checkEscape();
   input_.clear();
-  backend_.setMouseReporting(true);
+  acceptClicks(true);
   const int64_t start = backend_.nowMicros();
   const int64_t limit =
       static_cast<int64_t>(static_cast<double>(timeoutTicks) * 1e6 / kTicksPerSecond);
@@ -255,21 +272,26 @@ Key Console::waitKeyOrClick(int timeoutTicks) {
             input_.erase(input_.begin(), release + 1);
             break;
           }
-          takeInput(kBlockingPollMs);
+          takeInput(kUntilInput);
         }
       }
     }
     if (done) break;
-    int waitMs = kBlockingPollMs;
+    int waitMs = kUntilInput;
     if (timeoutTicks != 0) {
       const int64_t left = limit - (backend_.nowMicros() - start);
       if (left <= 0) break;
-      waitMs = static_cast<int>(std::min<int64_t>((left + 999) / 1000, kBlockingPollMs));
+      waitMs = static_cast<int>(std::min<int64_t>((left + 999) / 1000, INT_MAX));
     }
     takeInput(waitMs);
   }
-  backend_.setMouseReporting(false);
-  flushKeys();
+  // When the time runs out, nothing was typed and nothing needs flushing;
+  // mouse reporting stays on for the wait that usually follows (the next
+  // frame of an animation) until a wait that takes no click.
+  if (done) {
+    acceptClicks(false);
+    flushKeys();
+  }
   if (escaped) throw F10Escape{};
   return result;
 }
@@ -289,6 +311,7 @@ std::string Console::dateText() {
 }
 
 void Console::checkEscape() {
+  ++operations_;
   if (!f10Armed_) return;
   if (backend_.inputCheckDue()) takeInput(0);
   auto f10 = std::find_if(input_.begin(), input_.end(),
@@ -300,6 +323,7 @@ void Console::checkEscape() {
 }
 
 std::string Console::startProgram(const std::string& name) {
+  acceptClicks(false);
   present();
   return backend_.startProgram(name, handOff());
 }

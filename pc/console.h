@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,9 +68,11 @@ class Console {
   void setTextArea(int top, int bottom);
   void setTextArea();  // the whole screen again
 
-  // The key that waits, or no key.
+  // The key that waits, or no key. Asked again with nothing else done and
+  // the screen unchanged, it sleeps until input comes: a loop that only asks
+  // for keys is waiting for one.
   Key readKeyNoWait();
-  // readKeyNoWait until a key comes, without spinning.
+  // readKeyNoWait until a key comes, asleep until then.
   Key waitKey();
   void beep();
   // Line editor at the cursor: echo, Backspace, Enter ends. Escape ends at
@@ -80,7 +83,8 @@ class Console {
   void drawDoubleBox(int top, int left, int innerRows, int innerWidth);
   // A key or a click (counted once the buttons are up again), or no key
   // after timeoutTicks clock ticks (0: no limit). An armed F10 throws
-  // F10Escape.
+  // F10Escape. Mouse reporting is on during the wait, and after a wait
+  // whose time ran out until the next wait that takes no click.
   Key waitKeyOrClick(int timeoutTicks);
   // Discards every key that waits; an armed F10 stays, to be noticed by the
   // next console operation.
@@ -88,7 +92,10 @@ class Console {
   // Shows the screen and waits; the pacing of animations.
   void pause(int64_t micros);
 
-  LocalDateTime now() { return backend_.localNow(); }
+  LocalDateTime now() {
+    ++operations_;
+    return backend_.localNow();
+  }
   // The system date as "MM-DD-YYYY".
   std::string dateText();
 
@@ -113,6 +120,16 @@ class Console {
   void takeInput(int timeoutMs);
   Key popKey();
   bool isArmedF10(const InputEvent& event) const;
+  // Mouse reporting for the waits that take a click, switched only when
+  // that changes.
+  void acceptClicks(bool on);
+
+  // Where the last readKeyNoWait that found no key left things.
+  struct IdleMark {
+    uint64_t operations;
+    Screen screen;
+    CursorState cursor;
+  };
 
   Backend& backend_;
   Screen screen_;
@@ -127,6 +144,10 @@ class Console {
   int areaBottom_ = kRows;
   bool cursorVisible_ = false;
   bool f10Armed_ = false;
+  bool clicksAccepted_ = false;
+  // Console operations so far, each counted as it starts.
+  uint64_t operations_ = 0;
+  std::optional<IdleMark> idle_;
 };
 
 // A text area for as long as the scope lives: however the scope is left, an

@@ -131,6 +131,17 @@ class FrameWriter {
   int column_ = 0;
 };
 
+// A blank shows nothing of its foreground: one whose foreground (or blink)
+// alone changed looks the same and needs no repaint.
+bool looksTheSame(const Cell& shown, const Cell& now, const TerminalCaps& caps) {
+  if (shown == now) return true;
+  const bool blank = now.ch == ' ' || now.ch == 0 || now.ch == 255;
+  if (!blank || shown.ch != now.ch) return false;
+  const Pen before = penFor(shown, caps);
+  const Pen after = penFor(now, caps);
+  return before.background == after.background && before.reverse == after.reverse;
+}
+
 int clampedRow(int row) { return std::clamp(row, 1, kRows); }
 int clampedColumn(int column) { return std::clamp(column, 1, kColumns); }
 
@@ -142,7 +153,9 @@ std::string renderFrame(const Screen& shown, const CursorState& shownCursor, con
   if (!full) writer.startAt(clampedRow(shownCursor.row), clampedColumn(shownCursor.column));
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
-      if (full || shown.at(row, column) != now.at(row, column)) writer.put(row, column);
+      if (full || !looksTheSame(shown.at(row, column), now.at(row, column), caps)) {
+        writer.put(row, column);
+      }
     }
   }
   writer.moveTo(clampedRow(cursor.row), clampedColumn(cursor.column));

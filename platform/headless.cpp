@@ -43,16 +43,19 @@ void HeadlessBackend::present(const Screen& screen, const CursorState& cursor) {
 }
 
 void HeadlessBackend::pollInput(std::deque<InputEvent>& out, int timeoutMs) {
-  if (typed_.empty() && timeoutMs > 0) {
+  if (typed_.empty() && timeoutMs != 0) {
     if (onWait_) onWait_(shown_);
     if (!script_.empty()) {
       typed_.push_back(script_.front());
       script_.pop_front();
       clock_ += kKeystrokeMicros;
       idleMicros_ = 0;
-    } else {
-      clock_ += static_cast<int64_t>(timeoutMs) * 1000;
-      idleMicros_ += static_cast<int64_t>(timeoutMs) * 1000;
+    } else if (timeoutMs > 0 || typed_.empty()) {
+      // A wait without a limit that nothing will end lasts past the limit.
+      const int64_t wait = timeoutMs > 0 ? static_cast<int64_t>(timeoutMs) * 1000
+                                         : kIdleLimitMicros - idleMicros_ + 1;
+      clock_ += wait;
+      idleMicros_ += wait;
       if (idleMicros_ > kIdleLimitMicros) throw ScriptExhausted();
     }
   }

@@ -251,16 +251,23 @@ void TerminalBackend::readAvailable(std::deque<InputEvent>& out) {
   lastByte_ = Clock::now();
 }
 
+// Milliseconds for poll() until the deadline, rounded up, so that a wait
+// ends in one poll() at or after its deadline and never spins up to it.
+int TerminalBackend::msUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::clamp<decltype(left)>(left, 0, INT_MAX));
+}
+
 void TerminalBackend::pollInput(std::deque<InputEvent>& out, int timeoutMs) {
   const size_t before = out.size();
+  const bool endless = timeoutMs == kUntilInput;
   const Clock::time_point deadline =
       Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   for (;;) {
     if (resizePending()) followSize(true);
-    int waitMs = std::max(0, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                  deadline - Clock::now())
-                                                  .count()));
-    if (decoder_.pending()) waitMs = std::min(waitMs, kEscapeStepMs);
+    int waitMs = endless ? -1 : msUntil(deadline);
+    // While a sequence is half read, its end or a lone Escape is due soon.
+    if (decoder_.pending()) waitMs = waitMs < 0 ? kEscapeStepMs : std::min(waitMs, kEscapeStepMs);
     pollfd fds[2] = {{fd_, POLLIN, 0}, {resizeWakeFd(), POLLIN, 0}};
     const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, waitMs);
     lastInputCheck_ = Clock::now();
@@ -273,7 +280,7 @@ void TerminalBackend::pollInput(std::deque<InputEvent>& out, int timeoutMs) {
       }
     }
     if (decoder_.pending()) decoder_.idle(msSince(lastByte_), out);
-    if (out.size() > before || Clock::now() >= deadline) return;
+    if (out.size() > before || (!endless && Clock::now() >= deadline)) return;
   }
 }
 

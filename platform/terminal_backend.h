@@ -64,6 +64,7 @@ class TerminalBackend : public Backend {
   void send(const std::string& bytes);
   void readAvailable(std::deque<InputEvent>& out);
   int msSince(Clock::time_point then) const;
+  static int msUntil(Clock::time_point deadline);
 
   int fd_;
   TerminfoFacts facts_;

@@ -23,15 +23,15 @@ using test::writeFile;
 constexpr char kF10 = '\x01';  // stands for F10 in a script
 
 // Types the late keys one by one, each once the program has waited a while
-// with nothing left to read: a key that is not waiting yet when the program
-// first looks.
+// (or asleep until input) with nothing left to read: a key that is not
+// waiting yet when the program first looks.
 class LateKeysBackend : public HeadlessBackend {
  public:
   std::string late;
 
   void pollInput(std::deque<InputEvent>& out, int timeoutMs) override {
-    if (!late.empty() && scriptEmpty() && timeoutMs > 0) {
-      idleMs_ += timeoutMs;
+    if (!late.empty() && scriptEmpty() && timeoutMs != 0) {
+      idleMs_ += timeoutMs == kUntilInput ? 100 : timeoutMs;
       if (idleMs_ >= 100) {
         type(late.substr(0, 1));
         late.erase(0, 1);

@@ -3,6 +3,9 @@
 // waits and the F10 escape.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "pc/keys.h"
 #include "tests/unit/test_support.h"
 
@@ -134,6 +137,71 @@ TEST(WaitKeyOrClick, AClickCountsOnceReleasedAndKeysTypedMeanwhileAreDropped) {
   h.backend.type("b");
   EXPECT_EQ(h.console.waitKeyOrClick(0), Key::click(2));
   EXPECT_EQ(h.console.waitKey(), Key::character('b'));
+}
+
+// The headless backend, noting how the console asks it for input and how
+// often mouse reporting is switched.
+class WatchedBackend : public HeadlessBackend {
+ public:
+  void pollInput(std::deque<InputEvent>& out, int timeoutMs) override {
+    polls.push_back(timeoutMs);
+    HeadlessBackend::pollInput(out, timeoutMs);
+  }
+  void setMouseReporting(bool on) override {
+    ++mouseSwitches;
+    HeadlessBackend::setMouseReporting(on);
+  }
+  std::vector<int> polls;
+  int mouseSwitches = 0;
+};
+
+TEST(Waits, AWaitForAKeySleepsInOneLookUntilInput) {
+  WatchedBackend backend;
+  Console console(backend);
+  backend.type("a");
+  EXPECT_EQ(console.waitKey(), Key::character('a'));
+  EXPECT_EQ(backend.polls, std::vector<int>{kUntilInput});
+
+  // The clock's deadline is the only other one: 3 ticks, rounded up to the
+  // millisecond, in one look.
+  backend.polls.clear();
+  EXPECT_EQ(console.waitKeyOrClick(3), Key{});
+  EXPECT_EQ(backend.polls, std::vector<int>{165});
+}
+
+TEST(Waits, ReadKeyNoWaitAskedAgainWithNothingChangedSleepsUntilAKey) {
+  WatchedBackend backend;
+  Console console(backend);
+  EXPECT_EQ(console.readKeyNoWait(), Key{});
+  EXPECT_EQ(backend.polls, (std::vector<int>{0, 10}));
+  backend.polls.clear();
+  backend.type("s");
+  EXPECT_EQ(console.readKeyNoWait(), Key::character('s'));
+  EXPECT_EQ(backend.polls, (std::vector<int>{0, kUntilInput}));
+
+  // Anything done in between, drawing or beeping, and it only looks.
+  for (const auto& between : std::initializer_list<std::function<void()>>{
+           [&] { console.printAt(13, 31, "Print to"); }, [&] { console.beep(); }}) {
+    between();
+    backend.polls.clear();
+    EXPECT_EQ(console.readKeyNoWait(), Key{});
+    EXPECT_EQ(backend.polls, (std::vector<int>{0, 10}));
+  }
+}
+
+TEST(Waits, MouseReportingStaysOnAcrossTheFramesOfAnAnimation) {
+  WatchedBackend backend;
+  Console console(backend);
+  for (int frame = 0; frame < 5; ++frame) {
+    console.printAt(8, 1, "frame " + std::to_string(frame));
+    EXPECT_EQ(console.waitKeyOrClick(3), Key{});
+    EXPECT_TRUE(backend.mouseReporting());
+  }
+  EXPECT_EQ(backend.mouseSwitches, 1);
+  backend.type("m");
+  EXPECT_EQ(console.waitKey(), Key::character('m'));
+  EXPECT_FALSE(backend.mouseReporting()) << "no reports where no click counts";
+  EXPECT_EQ(backend.mouseSwitches, 2);
 }
 
 TEST(F10Escape, IsNoticedAtTheNextOperationOnlyOnceArmed) {

@@ -118,8 +118,14 @@ void expectShows(const Terminal& terminal, const Screen& screen, const TerminalC
       const Cell& want = screen.at(row, column);
       const VTermScreenCell got = terminal.cell(row, column);
       const char32_t glyph = codePoint(cp437ToUtf8(want.ch));
-      const bool same =
-          got.chars[0] == glyph && got.width == 1 && lookOf(got) == expectedLook(want, caps);
+      Look look = lookOf(got);
+      Look wanted = expectedLook(want, caps);
+      if (want.ch == ' ' || want.ch == 0 || want.ch == 255) {
+        // A blank shows only its background.
+        look = Look{-1, look.background, false, false, look.reverse};
+        wanted = Look{-1, wanted.background, false, false, wanted.reverse};
+      }
+      const bool same = got.chars[0] == glyph && got.width == 1 && look == wanted;
       if (!same) {
         ++mismatches;
         ADD_FAILURE() << "row " << row << " column " << column << ": character " << int(want.ch)
@@ -274,6 +280,34 @@ TEST(AnsiRenderer, SendsFewBytes) {
   Terminal terminal;
   terminal.feed(full + run);
   expectShows(terminal, word, TerminalCaps{});
+}
+
+TEST(AnsiRenderer, BlanksWhoseForegroundAloneChangedAreNotSent) {
+  // The logo's block letters change colour; the blanks between them too,
+  // which shows nothing.
+  Screen before;
+  for (int c = 1; c <= kColumns; ++c) before.at(8, c) = cellFor(c % 30 == 10 ? 219 : ' ', 3, 0);
+  Screen after = before;
+  for (int c = 1; c <= kColumns; ++c) after.at(8, c).attr = attributeFor(12, 0);
+  const CursorState cursor{1, 1, 7, 0, false};
+  for (const TerminalCaps& caps : kCapsCases) {
+    SCOPED_TRACE(capsName(caps));
+    Terminal terminal;
+    terminal.feed(renderFrame(Screen{}, cursor, before, cursor, caps, true));
+    const std::string update = renderFrame(before, cursor, after, cursor, caps, false);
+    EXPECT_LE(update.size(), 50u) << "the 3 blocks, not the 77 blanks: " << update;
+    terminal.feed(update);
+    expectShows(terminal, after, caps);
+  }
+
+  // A blank whose background changes is sent, and so is one that becomes
+  // reverse on a monochrome terminal.
+  Screen grey = before;
+  grey.at(8, 1) = cellFor(' ', 0, 7);
+  for (const TerminalCaps& caps : kCapsCases) {
+    SCOPED_TRACE(capsName(caps));
+    EXPECT_NE(renderFrame(before, cursor, grey, cursor, caps, false), "");
+  }
 }
 
 TEST(Cp437, GlyphsOfTheCodePage) {

@@ -15,8 +15,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "pc/keys.h"
 
@@ -200,6 +202,27 @@ TEST_F(TerminalBackendTest, KeysArriveAsPcKeysAndALoneEscapeAfterItsDelay) {
   backend.discardPendingInput();
   backend.pollInput(events, 0);
   EXPECT_TRUE(events.empty());
+  backend.finish(false);
+}
+
+TEST_F(TerminalBackendTest, AWaitWithoutALimitEndsWithTheKeyAndATimedOneAtItsDeadline) {
+  TerminalBackend backend(slave_, facts_, std::nullopt);
+  backend.start();
+  std::deque<InputEvent> events;
+  std::thread typist([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    type("k");
+  });
+  backend.pollInput(events, kUntilInput);
+  typist.join();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].key, Key::character('k'));
+
+  events.clear();
+  const auto start = std::chrono::steady_clock::now();
+  backend.pollInput(events, 40);
+  EXPECT_TRUE(events.empty());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
   backend.finish(false);
 }
 

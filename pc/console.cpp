@@ -74,9 +74,25 @@ void Console::putChar(uint8_t ch) {
   }
 }
 
+// putChar for each character, a row's worth at a time.
 void Console::printText(std::string_view text, bool lineEnd) {
   checkEscape();
-  for (char c : text) putChar(static_cast<uint8_t>(c));
+  const Cell pen = cellFor(' ', foreground_, background_);
+  while (!text.empty()) {
+    if (wrapPending_) newLine();
+    const size_t take = std::min(text.size(), static_cast<size_t>(kColumns - column_ + 1));
+    Cell* cell = &screen_.at(row_, column_);
+    for (const char c : text.substr(0, take)) {
+      *cell = pen;
+      cell++->ch = static_cast<uint8_t>(c);
+    }
+    column_ += static_cast<int>(take);
+    if (column_ > kColumns) {
+      column_ = kColumns;
+      wrapPending_ = true;
+    }
+    text.remove_prefix(take);
+  }
   if (lineEnd) newLine();
 }
 

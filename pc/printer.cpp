@@ -15,10 +15,19 @@ void PrinterStream::operation() {
   if (hook_) hook_();
 }
 
-void PrinterStream::put(char c) {
-  if (width_ != kUnlimitedWidth && count_ >= width_) lineEnd();
-  pending_.push_back(c);
-  ++count_;
+// The text counted into the line, a line end inserted wherever the width
+// is full.
+void PrinterStream::put(std::string_view text) {
+  while (!text.empty()) {
+    size_t take = text.size();
+    if (width_ != kUnlimitedWidth) {
+      if (count_ >= width_) lineEnd();
+      take = std::min(take, static_cast<size_t>(width_ - count_));
+    }
+    pending_.append(text.substr(0, take));
+    count_ += static_cast<int>(take);
+    text.remove_prefix(take);
+  }
 }
 
 void PrinterStream::lineEnd() {
@@ -26,21 +35,25 @@ void PrinterStream::lineEnd() {
   count_ = 0;
 }
 
+// The buffer keeps its room from line to line; what the device did not take
+// is dropped all the same.
 void PrinterStream::flush() {
   if (pending_.empty()) return;
-  std::string bytes;
-  bytes.swap(pending_);
-  device_.write(bytes);
+  struct Emptied {
+    std::string& bytes;
+    ~Emptied() { bytes.clear(); }
+  } emptied{pending_};
+  device_.write(pending_);
 }
 
 void PrinterStream::print(std::string_view text) {
   operation();
-  for (char c : text) put(c);
+  put(text);
 }
 
 void PrinterStream::line(std::string_view text) {
   operation();
-  for (char c : text) put(c);
+  put(text);
   lineEnd();
   flush();
 }
@@ -56,7 +69,10 @@ void PrinterStream::tab(int column) {
   column = std::clamp(column, 1, kMaxColumn);
   if (width_ != kUnlimitedWidth) column = (column - 1) % width_ + 1;
   if (count_ + 1 > column) lineEnd();
-  while (count_ + 1 < column) put(' ');
+  if (count_ + 1 < column) {
+    pending_.append(static_cast<size_t>(column - 1 - count_), ' ');
+    count_ = column - 1;
+  }
 }
 
 void PrinterStream::declareWidth(std::string_view port, int width) {

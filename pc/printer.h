@@ -58,7 +58,7 @@ class PrinterStream {
 
  private:
   void operation();
-  void put(char c);
+  void put(std::string_view text);
   void lineEnd();
   void flush();
 

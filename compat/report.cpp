@@ -7,6 +7,7 @@
 
 #include "compat/compat_texts.h"
 #include "core/numbers.h"
+#include "widgets/palette.h"
 
 namespace trv {
 
@@ -57,9 +58,9 @@ std::vector<Placement> reportPlacements(const ComparisonReport& report) {
 }
 
 void drawReport(Console& console, const std::vector<Placement>& placements) {
-  console.setBackground(console.pick(1, 0));
+  console.use(palette::kWorkArea);
   console.clearScreen();
-  console.setColours(14, 1, 7, 0);
+  console.use(palette::kText);
   for (const Placement& line : placements) {
     // A line that would run past column 80 is cut there, so it cannot run
     // into the line below.

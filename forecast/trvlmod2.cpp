@@ -11,6 +11,7 @@
 #include "compose/forecast_texts.h"
 #include "records/hand_off_files.h"
 #include "records/record_file.h"
+#include "widgets/palette.h"
 #include "widgets/refusal.h"
 #include "widgets/window.h"
 
@@ -19,9 +20,10 @@ namespace trv {
 namespace {
 
 constexpr int kNoteRow = 25;
+constexpr Colours kNoteColours{{14, 0}, {14, 0}};
 
 void noteOnLastRow(Console& console, std::string_view text) {
-  console.setColour(14, 0);
+  console.use(kNoteColours);
   console.blanksAt(kNoteRow, 1, kColumns);
   console.printAt(kNoteRow, 1, text.substr(0, kColumns - 1));
 }
@@ -41,7 +43,7 @@ void printText(Console& console, PrinterStream& printer, const ForecastText& tex
   } catch (const std::exception&) {
     printer.abandonJob();
     noteOnLastRow(console, kForecastNotPrinted);
-    console.setColours(14, 1, 7, 0);
+    console.use(palette::kText);
   }
 }
 
@@ -50,7 +52,7 @@ void printText(Console& console, PrinterStream& printer, const ForecastText& tex
 void runTrvlmod2(Console& console, PrinterStream& printer) {
   if (auto handOff = console.backend().takeHandOff()) console.restore(*handOff);
   console.detectAdapter();
-  console.setColours(14, 1, 7, 0);
+  console.use(palette::kText);
 
   std::optional<ForecastRequest> request;
   try {

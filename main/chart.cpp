@@ -32,6 +32,16 @@ constexpr int kScreenfulLines = 21;
 constexpr int kHeadingLines = 7;
 constexpr int kSingleSheetPageEnd = 57;
 
+// The chart on the screen: its heading and closing line, the date part of a
+// day line, the cycle letters, and the median bar, the special-day lines and
+// the critical marks in foreground 15.
+constexpr Colours kHeadingColours{{14, 0}, {7, 0}};
+constexpr Colours kDateColours{{14, kKeepColour}, {7, kKeepColour}};
+constexpr Colours kEmotionalColours{{5, kKeepColour}, {7, kKeepColour}};
+constexpr Colours kPhysicalColours{{11, kKeepColour}, {7, kKeepColour}};
+constexpr Colours kIntellectualColours{{14, kKeepColour}, {7, kKeepColour}};
+constexpr Colours kBrightColours{{15, kKeepColour}, {15, kKeepColour}};
+
 // The letter standing at column c of the cycle part, or 0 for none.
 char cycleLetterAt(int column, const CycleValues& v) {
   const int value = column - 2;
@@ -186,25 +196,25 @@ class ScreenChart {
   explicit ScreenChart(Console& console) : c_(console) {}
 
   void specialDay(SpecialDay day, int age) {
-    c_.setForeground(15);
+    c_.use(kBrightColours);
     const SpecialDayLine line = specialDayLine(day, age, false);
     placed(line.column, line.text);
     lineDone();
   }
 
   void dayLine(const Date& date, int weekday, const CycleValues& v, bool) {
-    c_.setForeground(c_.pick(14, 7));
+    c_.use(kDateColours);
     c_.printText(chartDatePart(date, weekday));
     const CriticalMarks marks = criticalMarks(v);
     if (marks.count > 0) {
-      c_.setForeground(15);
+      c_.use(kBrightColours);
       for (int k = 0; k < marks.count; ++k) c_.printText(screenMark(marks.marks[k]));
     }
     for (int column = kFirstCycleColumn; column <= kLastCycleColumn; ++column) {
       const char letter = cycleLetterAt(column, v);
       if (!letter) continue;
       tabTo(column);
-      c_.setForeground(letterColour(letter));
+      c_.use(letterColours(letter));
       c_.printText(std::string(1, letter));
     }
     tabTo(kLastCycleColumn);
@@ -221,16 +231,16 @@ class ScreenChart {
   }
 
  private:
-  int letterColour(char letter) const {
+  static const Colours& letterColours(char letter) {
     switch (letter) {
       case 'E':
-        return c_.pick(5, 7);
+        return kEmotionalColours;
       case 'P':
-        return c_.pick(11, 7);
+        return kPhysicalColours;
       case 'I':
-        return c_.pick(14, 7);
+        return kIntellectualColours;
       default:
-        return 15;
+        return kBrightColours;
     }
   }
 
@@ -280,7 +290,7 @@ MenuForm printChart(TrvlState& state, const ChartRequest& request) {
 
 MenuForm showChartOnScreen(TrvlState& state, const ChartRequest& request) {
   Console& c = state.console;
-  c.setColours(14, 0, 7, 0);
+  c.use(kHeadingColours);
   c.clearScreen();
   state.cover = Cover::WholeScreen;
   c.printAt(1, 1, chart_text::kScreenTitle + toUpper(request.name));
@@ -290,7 +300,7 @@ MenuForm showChartOnScreen(TrvlState& state, const ChartRequest& request) {
     const TextAreaScope area(c, kScreenAreaTop, kScreenAreaBottom);
     ScreenChart chart(c);
     walkChart(request, chart);
-    c.setColours(14, 0, 7, 0);
+    c.use(kHeadingColours);
     c.printText(chart_text::kScreenEnd);
     c.waitKey();
   }

@@ -11,6 +11,7 @@
 #include "main/forecast_front_texts.h"
 #include "pc/keys.h"
 #include "records/hand_off_files.h"
+#include "widgets/palette.h"
 #include "widgets/print_job.h"
 #include "widgets/window.h"
 
@@ -95,9 +96,17 @@ void printReason(Console& c, const std::string& reason) {
 }
 
 void reportNotStarted(Console& c, const std::string& reason) {
-  drawWindow(c,
-             WindowSpec{"", 2, kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, 15, 3, 4, 3});
-  c.setColours(14, 0, 7, 0);
+  drawWindow(c, WindowSpec{.title = "",
+                           .titlePlace = 2,
+                           .top = kWindowTop,
+                           .left = kWindowLeft,
+                           .bottom = kWindowBottom,
+                           .right = kWindowRight,
+                           .attribute = 15,
+                           .frameStyle = 3,
+                           .shadow = 4,
+                           .sound = 3});
+  c.use(palette::kWindowText);
   printCentred(c, 13, text::kCannotStart);
   printReason(c, reason);
   printCentred(c, 16, text::kPressAnyKey);
@@ -115,7 +124,7 @@ std::string showAndHandOff(TrvlState& state, const ChartRequest& request, char c
   c.clearScreen();
   const TextAreaScope area(c, 1, 24);
   c.detectAdapter();
-  c.setColours(14, 1, 7, 0);
+  c.use(palette::kText);
   c.clearScreen();
   drawHeader(c, choice == 'P' ? &state.printer : nullptr, request);
   writeForecastRequest(choice, dayCode(cycleValues(request.dayCount)));
@@ -132,9 +141,17 @@ MenuForm backToMenu(TrvlState& state) {
 
 MenuForm runForecastFrontEnd(TrvlState& state, const ChartRequest& request) {
   Console& c = state.console;
-  drawWindow(c,
-             WindowSpec{"", 2, kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, 15, 3, -4, 1});
-  c.setColours(14, 0, 7, 0);
+  drawWindow(c, WindowSpec{.title = "",
+                           .titlePlace = 2,
+                           .top = kWindowTop,
+                           .left = kWindowLeft,
+                           .bottom = kWindowBottom,
+                           .right = kWindowRight,
+                           .attribute = 15,
+                           .frameStyle = 3,
+                           .shadow = -4,
+                           .sound = 1});
+  c.use(palette::kWindowText);
   c.printAt(13, 32, text::kOutputQuestion);
   c.printAt(15, 30, text::kOutputChoice);
   char choice = 0;

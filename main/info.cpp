@@ -7,13 +7,16 @@
 #include "pc/keys.h"
 #include "records/printer_settings.h"
 #include "widgets/frame.h"
+#include "widgets/palette.h"
 #include "widgets/print_job.h"
 
 namespace trv {
 
 namespace {
 
-void setPageColours(Console& c) { c.setColours(14, 1, 7, 0); }
+constexpr Colours kChoiceBoxColours{{15, 12}, {0, 7}};
+
+void setPageColours(Console& c) { c.use(palette::kText); }
 
 void drawPageBox(Console& c) {
   setPageColours(c);
@@ -22,7 +25,7 @@ void drawPageBox(Console& c) {
 
 void showPage(Console& c, const info_text::Page& page) {
   for (const info_text::PageLine& line : page.lines) c.printAt(line.row, line.column, line.text);
-  c.setForeground(15);
+  c.use(palette::kHotKey);
   for (const info_text::Highlight& h : page.highlights) {
     c.printAt(h.row, h.column, std::string(1, h.letter));
   }
@@ -30,7 +33,7 @@ void showPage(Console& c, const info_text::Page& page) {
 
 MenuForm showPages(Console& c) {
   drawPageBox(c);
-  c.setColours(14, 0, 7, 0);
+  c.use(palette::kHint);
   c.printAt(22, 22, info_text::kPagePrompt);
   for (int i = 0; i < info_text::kPageCount; ++i) {
     if (i == 0) {
@@ -67,7 +70,7 @@ MenuForm printText(TrvlState& state) {
 
 MenuForm showInformation(TrvlState& state) {
   Console& c = state.console;
-  c.setColours(15, 12, 0, 7);
+  c.use(kChoiceBoxColours);
   c.drawDoubleBox(12, 20, 4, 39);
   c.printAt(14, 24, info_text::kChoiceQuestion);
   c.printAt(16, 33, info_text::kChoiceCancel);

@@ -8,11 +8,15 @@
 #include "main/trvl.h"
 #include "records/hand_off_files.h"
 #include "records/record_file.h"
+#include "widgets/palette.h"
 #include "widgets/window.h"
 
 namespace trv {
 
 namespace {
+
+// The "Please Wait" window and the window of a failed start.
+constexpr Colours kWindowColours{{14, 0}, {7, 0}};
 
 // The start token "1" from construction on. Until trvlmod3 is started it is
 // blanked again however the scope is left, so that an F10 on the way leaves
@@ -50,9 +54,17 @@ class PendingStart {
 void showLaunchFailure(TrvlState& state, const std::string& reason) {
   Console& c = state.console;
   state.cover = Cover::Window;
-  const int attribute = c.pick(14, 7);
-  drawWindow(c, WindowSpec{"", 2, 11, 10, 15, 71, attribute, 3, 4, 0});
-  c.setColours(14, 0, 7, 0);
+  drawWindow(c, WindowSpec{.title = "",
+                           .titlePlace = 2,
+                           .top = 11,
+                           .left = 10,
+                           .bottom = 15,
+                           .right = 71,
+                           .attribute = c.attribute(kWindowColours),
+                           .frameStyle = 3,
+                           .shadow = 4,
+                           .sound = 0});
+  c.use(palette::kWindowText);
   c.printAt(12, 12, std::string_view(reason).substr(0, 58));
   c.printAt(14, 12, launcher_texts::kBackToMenu);
   c.waitKey();
@@ -65,7 +77,7 @@ MenuForm launchComparison(TrvlState& state) {
   std::string reason;
   try {
     PendingStart start;
-    showPleaseWait(c, c.pick(14, 7));
+    showPleaseWait(c, c.attribute(kWindowColours));
     reason = start.startTrvlmod3(c);
   } catch (const RecordFileError& failure) {
     reason = failure.what();

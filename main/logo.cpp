@@ -4,6 +4,7 @@
 
 #include "main/logo_art.h"
 #include "main/trvl.h"
+#include "widgets/palette.h"
 
 namespace trv {
 
@@ -22,11 +23,16 @@ int colourFromClock(Console& c) {
   return static_cast<int>(15 * r) + 1;
 }
 
+// The bars, the texts on them and the blinking mark.
+constexpr Colours kBarColours{{1, 1}, {7, 7}};
+constexpr Colours kBarTextColours{{15, 1}, {0, 7}};
+constexpr Colours kMarkColours{{31, 0}, {31, 0}};
+
 void pickLogoColour(Console& c) {
   if (c.colour()) {
     c.setColour(colourFromClock(c), 0);
   } else {
-    c.setColour(7, 0);
+    c.use(palette::kPlain);
   }
 }
 
@@ -35,14 +41,14 @@ void pickLogoColour(Console& c) {
 MenuForm showLogo(TrvlState& state) {
   Console& c = state.console;
   state.cover = Cover::WholeScreen;
-  c.setColours(1, 1, 7, 7);
+  c.use(kBarColours);
   const std::string bar(80, '\xDB');
   c.printAt(6, 1, bar);
   c.printAt(20, 1, bar);
-  c.setColours(15, 1, 0, 7);
+  c.use(kBarTextColours);
   c.printAt(6, 35, kLogoVersion);
   c.printAt(20, 21, kMakerLine);
-  c.setColour(31, 0);
+  c.use(kMarkColours);
   c.printAt(8, 62, kLogoMark);
   for (;;) {
     pickLogoColour(c);
@@ -55,7 +61,7 @@ MenuForm showLogo(TrvlState& state) {
 
 MenuForm blankScreen(TrvlState& state) {
   Console& c = state.console;
-  c.setColour(0, 0);
+  c.use(palette::kBlack);
   c.clearScreen();
   state.cover = Cover::WholeScreen;
   c.waitKey();

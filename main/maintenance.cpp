@@ -7,6 +7,7 @@
 #include "main/trvl.h"
 #include "pc/keys.h"
 #include "records/record_file.h"
+#include "widgets/palette.h"
 
 namespace trv {
 
@@ -16,12 +17,12 @@ namespace texts = maintenance_texts;
 
 enum class Change { Add, Edit };
 
-void usePromptColour(Console& console) { console.setColours(14, 1, 7, 0); }
+void usePromptColour(Console& console) { console.use(palette::kText); }
 
 void showBottomLine(Console& console) {
-  console.setColours(0, 3, 7, 0);
+  console.use(kNamesBarColours);
   console.printAt(23, 1, texts::kMaintenanceBottomLine);
-  console.setForeground(15);
+  console.use(palette::kHotKey);
   for (const texts::HotKey& key : texts::kMaintenanceHotKeys) {
     console.printAt(23, key.column, key.text);
   }
@@ -109,7 +110,7 @@ MenuForm maintainNamesList(Console& console) {
         deleteEntry(console);
         break;
       case keys::kEscape:
-        console.setColour(7, 0);
+        console.use(palette::kPlain);
         return MenuForm::Full;
       default:
         continue;

@@ -7,6 +7,7 @@
 #include "pc/keys.h"
 #include "records/hand_off_files.h"
 #include "widgets/frame.h"
+#include "widgets/palette.h"
 
 namespace trv {
 
@@ -15,19 +16,21 @@ namespace {
 using menu_texts::kItems;
 using menu_texts::MenuItem;
 
+constexpr Colours kExitBoxColours{{15, 12}, {7, 0}};
+
 // Menu header box and items. While the database return flag is set only the
 // header box is drawn: the request dialog takes over.
 void drawMenuItems(TrvlState& state) {
   Console& c = state.console;
   state.pageCounter = 0;
-  c.setColour(0, 7);
+  c.use(palette::kTitleBox);
   c.drawDoubleBox(7, 24, 1, 30);
   if (state.databaseReturn) return;
-  c.setForeground(15);
+  c.use(palette::kHotKey);
   c.printAt(8, 26, menu_texts::kTitle);
-  c.setColours(11, 1, 7, 0);
+  c.use(palette::kQuestion);
   for (const MenuItem& item : kItems) c.printAt(item.row, 30, item.text);
-  c.setForeground(15);
+  c.use(palette::kHotKey);
   for (const MenuItem& item : kItems) {
     c.printAt(item.row, item.keyColumn, std::string(1, item.key));
     if (item.secondKey) c.printAt(item.row, item.secondKeyColumn, std::string(1, item.secondKey));
@@ -51,7 +54,7 @@ MenuForm dispatch(TrvlState& state, char key) {
     case 'S':
       return blankScreen(state);
     case 'L':
-      state.console.setColour(0, 0);
+      state.console.use(palette::kBlack);
       state.console.clearScreen();
       return showLogo(state);
     case 'D':
@@ -72,15 +75,12 @@ bool isMenuKey(char key) {
 void exitBox(TrvlState& state) {
   Console& c = state.console;
   state.cover = Cover::Window;
-  if (c.screenMode() > 2) {
-    c.setColour(15, 12);
-  } else {
-    c.setColour(7, 0);
-  }
+  // Only EGA and VGA show the box in colour; CGA gets the monochrome pair.
+  c.use(c.screenMode() > 2 ? kExitBoxColours.colour : kExitBoxColours.monochrome);
   c.drawDoubleBox(11, 5, 3, 70);
   c.printAt(13, 15, menu_texts::kThankYou);
   c.waitKeyOrClick(45);
-  c.setColour(7, 0);
+  c.use(palette::kPlain);
   c.clearScreen();
   c.present();
 }
@@ -91,7 +91,7 @@ void drawMainMenu(TrvlState& state, MenuForm form) {
   Console& c = state.console;
   if (form == MenuForm::Full) {
     c.setTextArea();
-    c.setColour(0, 0);
+    c.use(palette::kBlack);
     c.clearScreen();
     drawMainFrame(c);
   } else {
@@ -110,7 +110,7 @@ void runTrvl(TrvlState& state) {
   const char flag = takeReturnFlag();
   MenuForm form = MenuForm::Full;
   if (flag != 'S' && flag != 'P') {
-    c.setColour(0, 0);
+    c.use(palette::kBlack);
     c.clearScreen();
     form = showLogo(state);
   }

@@ -7,6 +7,7 @@
 #include "main/trvl.h"
 #include "pc/keys.h"
 #include "records/printer_settings.h"
+#include "widgets/palette.h"
 
 namespace trv {
 
@@ -34,7 +35,10 @@ int markRow(const SettingGroup& group, char code) {
   return kFirstMarkRow + (index == std::string_view::npos ? 0 : static_cast<int>(index));
 }
 
-void useMarkColour(Console& console) { console.setColours(10, 1, 7, 0); }
+constexpr Colours kMarkColours{{10, 1}, {7, 0}};
+constexpr Colours kTitleColours{{15, 10}, {15, 0}};
+
+void useMarkColour(Console& console) { console.use(kMarkColours); }
 
 void showMark(Console& console, const SettingGroup& group, int row) {
   useMarkColour(console);
@@ -51,13 +55,13 @@ void removeMarks(Console& console, const SettingGroup& group) {
 void useRole(Console& console, texts::Role role) {
   switch (role) {
     case texts::Role::Title:
-      console.setColours(15, 10, 15, 0);
+      console.use(kTitleColours);
       break;
     case texts::Role::Heading:
-      console.setColours(15, 1, 15, 0);
+      console.use(palette::kBanner);
       break;
     case texts::Role::Item:
-      console.setColours(14, 1, 7, 0);
+      console.use(palette::kText);
       break;
   }
 }

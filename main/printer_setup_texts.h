@@ -4,9 +4,9 @@
 namespace trv::printer_setup_texts {
 
 enum class Role {
-  Title,    // 15 on 10 (15 on 0)
-  Heading,  // 15 on 1 (15 on 0)
-  Item,     // 14 on 1 (7 on 0)
+  Title,    // in its box
+  Heading,  // the groups' headings and the choices' numbers
+  Item,     // the choices and the help lines
 };
 
 struct Text {

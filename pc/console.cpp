@@ -45,6 +45,16 @@ void Console::setColours(int colourFg, int colourBg, int monoFg, int monoBg) {
   }
 }
 
+void Console::use(ColourPair pair) {
+  if (pair.foreground != kKeepColour) setForeground(pair.foreground);
+  if (pair.background != kKeepColour) setBackground(pair.background);
+}
+
+int Console::attribute(const Colours& colours) const {
+  const ColourPair& pair = colour() ? colours.colour : colours.monochrome;
+  return attributeFor(pair.foreground, pair.background);
+}
+
 void Console::scrollTextArea() {
   Cell* const top = &screen_.at(areaTop_, 1);
   Cell* const bottom = &screen_.at(areaBottom_, 1);

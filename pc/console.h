@@ -25,6 +25,22 @@ namespace trv {
 // Thrown by a console operation when the armed F10 key has been pressed.
 struct F10Escape {};
 
+// Keeps the current foreground or background in a ColourPair.
+inline constexpr int kKeepColour = -1;
+
+// A foreground (16-31 blink) and a background; either may be kKeepColour.
+struct ColourPair {
+  int foreground = kKeepColour;
+  int background = kKeepColour;
+};
+
+// A colour role: the pair a colour screen shows and the pair a monochrome
+// screen shows instead (widgets/palette.h names the shared ones).
+struct Colours {
+  ColourPair colour;
+  ColourPair monochrome;
+};
+
 // What detectAdapter returns; ScreenMode holds the number itself.
 enum AdapterKind : int { kMonochrome = 0, kHercules = 1, kCga = 2, kEga = 3, kVga = 4 };
 
@@ -55,6 +71,13 @@ class Console {
   void setBackground(int background);
   // The colour pair of a colour screen or of a monochrome one, by ScreenMode.
   void setColours(int colourFg, int colourBg, int monoFg, int monoBg);
+  // The role's pair for this screen, by ScreenMode: the one place where
+  // colour and monochrome part.
+  void use(const Colours& colours) { use(colour() ? colours.colour : colours.monochrome); }
+  void use(ColourPair pair);
+  // The attribute byte of the role's pair for this screen, as drawWindow
+  // takes it.
+  int attribute(const Colours& colours) const;
   int foreground() const { return foreground_; }
   int background() const { return background_; }
   int cursorRow() const { return row_; }

@@ -13,9 +13,13 @@ namespace trv {
 
 namespace {
 
-void useListColour(Console& console) { console.setColours(14, 1, 7, 0); }
-void useEntryColour(Console& console) { console.setColours(15, 1, 15, 0); }
-void useBarColour(Console& console) { console.setColours(0, 3, 7, 0); }
+constexpr Colours kBackgroundColours{{1, 0}, {7, 0}};
+constexpr Colours kHeaderColours{{1, 3}, {0, 7}};
+constexpr Colours kListColours{{14, 1}, {7, 0}};
+constexpr Colours kEntryColours{{15, 1}, {15, 0}};
+constexpr Colours kUnreadableColours{{15, 4}, {0, 7}};
+
+void useBarColour(Console& console) { console.use(kNamesBarColours); }
 
 // The 43-character label line of row 4 + k: "  k." and "k+17.".
 std::string labelLine(int k) {
@@ -41,11 +45,11 @@ void showEntry(Console& console, int n, const PersonEntry& entry) {
 }
 
 void showListFrame(Console& console, const char* header) {
-  console.setColours(1, 0, 7, 0);
+  console.use(kBackgroundColours);
   console.clearScreen();
-  console.setColours(1, 3, 0, 7);
+  console.use(kHeaderColours);
   console.printAt(3, 1, header);
-  useListColour(console);
+  console.use(kListColours);
   console.drawDoubleBox(4, 1, 17, 78);
   console.printAt(1, 27, names_texts::kTitle);
   for (int k = 1; k <= 17; ++k) console.printAt(4 + k, 1, "\xBA" + labelLine(k));
@@ -67,14 +71,14 @@ std::string underAnswer(std::string_view line) {
 }  // namespace
 
 void showNameEntries(Console& console) {
-  console.setColours(1, 0, 7, 0);
+  console.use(kBackgroundColours);
   console.blanksAt(24, 1, kColumns);
-  useEntryColour(console);
+  console.use(kEntryColours);
   try {
     int n = 0;
     for (const PersonEntry& entry : readPersonEntries()) showEntry(console, ++n, entry);
   } catch (const RecordFileError&) {
-    console.setColours(15, 4, 0, 7);
+    console.use(kUnreadableColours);
     console.printAt(24, 1, names_texts::kUnreadable);
   }
 }

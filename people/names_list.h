@@ -17,6 +17,9 @@ void showNamesList(Console& console, ListMode mode);
 // header, box and labels.
 void showNameEntries(Console& console);
 
+// The bottom line of the list screens, with its keys or its question.
+inline constexpr Colours kNamesBarColours{{0, 3}, {7, 0}};
+
 inline constexpr const char* kSelectHeader =
     "                         NAME DATABASE SELECT PROGRAM                           ";
 inline constexpr const char* kSelectBottomLine =

@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "pc/keys.h"
 #include "widgets/date_field_texts.h"
+#include "widgets/palette.h"
 
 namespace trv {
 
@@ -36,10 +37,11 @@ constexpr std::array<DigitRange, kPlaces> kAccepted{{
     {'0', '9'},
 }};
 
-void useEntryColour(Console& console) { console.setColours(15, 1, 15, 0); }
+// The rejection message, in both modes.
+constexpr Colours kRejectionColours{{15, 0}, {15, 0}};
 
 void showHints(Console& console, const date_texts::HintPair& hints) {
-  console.setColours(14, 0, 7, 0);
+  console.use(palette::kHint);
   console.printAt(date_texts::kHintFirstRow, date_texts::kHintColumn, hints.first);
   console.printAt(date_texts::kHintFirstRow + 1, date_texts::kHintColumn, hints.second);
 }
@@ -80,7 +82,7 @@ EnteredDate enterDate(Console& console, const DateFieldLayout& field) {
     if (field.showHints && place < 2) {
       showHints(console, place == 0 ? date_texts::kFirstPlaceHints : date_texts::kLaterPlaceHints);
     }
-    useEntryColour(console);
+    console.use(palette::kEntry);
     const int column = field.monthColumn + kPlaceOffsets[place];
     console.printAt(field.row, column, "_");
     for (;;) {
@@ -108,7 +110,7 @@ EnteredDate enterDate(Console& console, const DateFieldLayout& field) {
 
 bool validateDate(Console& console, const Date& date) {
   if (isAcceptedDate(date)) return true;
-  console.setColour(15, 0);
+  console.use(kRejectionColours);
   console.printAt(date_texts::kRejectFirstRow, date_texts::kRejectColumn, date_texts::kRejectFirst);
   console.printAt(date_texts::kRejectSecondRow, date_texts::kRejectColumn,
                   date_texts::kRejectSecond);

@@ -5,34 +5,36 @@
 #include <exception>
 
 #include "pc/keys.h"
+#include "widgets/palette.h"
 #include "widgets/print_job_texts.h"
 
 namespace trv {
 
 namespace {
 
-int windowBackground(const Console& console) { return console.pick(1, 0); }
+// The readiness texts of the explanatory text's panel.
+constexpr Colours kTextPanelColours{{11, 1}, {0, 7}};
 
 void drawPanel(Console& c, PanelLayout layout) {
-  c.setBackground(windowBackground(c));
+  c.use(palette::kWorkArea);
   if (layout == PanelLayout::Text) {
     for (int row = 12; row <= 20; ++row) c.blanksAt(row, 20, 41);
-    c.setColours(11, 1, 0, 7);
+    c.use(kTextPanelColours);
   } else {
     for (int row : {12, 14, 17, 19}) c.blanksAt(row, 20, 41);
     c.blanksAt(21, 30, 22);
-    c.setColours(11, 1, 7, 0);
+    c.use(palette::kQuestion);
   }
   c.printAt(12, 21,
             layout == PanelLayout::Text ? print_text::kHeadingText : print_text::kHeadingChart);
   int row = 14;
   for (const char* check : print_text::kChecks) c.printAt(row++, 21, check);
-  c.setColours(14, 0, 7, 0);
+  c.use(palette::kHint);
   c.printAt(18, 20, print_text::kPressKey);
 }
 
 void clearMessageRow(Console& c) {
-  c.setBackground(windowBackground(c));
+  c.use(palette::kWorkArea);
   c.blanksAt(20, 20, 42);
 }
 
@@ -52,9 +54,9 @@ bool runPrintJob(Console& console, PrinterStream& printer, PanelLayout layout,
     } catch (const std::exception&) {
       // The printer failed; the job is abandoned and may start again.
     }
-    console.setColours(30, 0, 23, 0);
+    console.use(palette::kPrinterError);
     console.printAt(20, 20, print_text::kNotResponding);
-    console.setColours(14, 1, 7, 0);
+    console.use(palette::kText);
     if (console.waitKey().is(keys::kEscape)) return false;
   }
 }

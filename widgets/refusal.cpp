@@ -1,6 +1,8 @@
 // The refusal of a program that was not started by trvl.
 #include "widgets/refusal.h"
 
+#include "widgets/palette.h"
+
 namespace trv {
 
 namespace {
@@ -9,7 +11,7 @@ constexpr const char* kRefusal[] = {"This is not the main program file!",
 }
 
 void showRefusal(Console& console) {
-  console.setColour(7, 0);
+  console.use(palette::kPlain);
   console.clearScreen();
   for (const char* line : kRefusal) console.printLine(line);
 }

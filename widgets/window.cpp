@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "widgets/palette.h"
+
 namespace trv {
 
 namespace {
@@ -198,8 +200,17 @@ void drawWindow(Console& console, const WindowSpec& window) {
 }
 
 void showPleaseWait(Console& console, int attribute, int left) {
-  drawWindow(console, WindowSpec{"", 2, 11, left, 15, 55, attribute, 3, -4, 1});
-  console.setColour(23, 0);
+  drawWindow(console, WindowSpec{.title = "",
+                                 .titlePlace = 2,
+                                 .top = 11,
+                                 .left = left,
+                                 .bottom = 15,
+                                 .right = 55,
+                                 .attribute = attribute,
+                                 .frameStyle = 3,
+                                 .shadow = -4,
+                                 .sound = 1});
+  console.use(palette::kPleaseWait);
   console.printAt(13, 35, kPleaseWaitText);
   console.present();
 }

@@ -1,6 +1,7 @@
-// Chart figures: the longest chart (32,767 days) and a short one, printed
-// to a printer that only counts the bytes and shown on the headless screen
-// with every pause answered. Counters:
+// Chart figures: the longest chart (32,767 days) and a short one, composed
+// for paper into a printer that only counts the bytes (with F10 watched as
+// in trvl) and shown on the headless screen with every pause answered.
+// Counters:
 // - ns_per_day: time per day of the chart;
 // - bytes_per_day: printer bytes per day (paper only);
 // - peak_rss_kb: the process's peak resident memory after the runs
@@ -8,13 +9,11 @@
 //   for the long one shows that memory does not grow with the length.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "main/chart.h"
+#include "compose/chart.h"
+#include "main/chart_request.h"
 #include "pc/keys.h"
 #include "platform/headless.h"
 
@@ -27,27 +26,6 @@ class CountingPrinter : public PrinterDevice {
  public:
   void write(std::string_view bytes) override { count += bytes.size(); }
   size_t count = 0;
-};
-
-// The settings files the chart reads live in a directory of their own.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "trivelo-bench-XXXXXX");
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchDirectory() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
 };
 
 long peakRssKb() {
@@ -69,18 +47,18 @@ ChartRequest chartOf(int days) {
 }
 
 void printedChart(benchmark::State& state) {
-  ScratchDirectory directory;
   HeadlessBackend backend;
   Console console(backend);
   CountingPrinter device;
   PrinterStream printer(device);
-  TrvlState trvl(console, printer);
   console.armF10();
   printer.setOperationHook([&console] { console.checkEscape(); });
   const ChartRequest request = chartOf(static_cast<int>(state.range(0)));
+  const PrinterSettings settings;  // no settings files: reset, unlimited width
+  const Date today{6, 9, 1995};
   for (auto _ : state) {
     device.count = 0;
-    printChartBody(trvl, request);
+    composeChartBody(printer, request, settings, today);
     benchmark::DoNotOptimize(device.count);
   }
   const double days = static_cast<double>(request.days) * static_cast<double>(state.iterations());

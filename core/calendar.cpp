@@ -2,6 +2,7 @@
 #include "core/calendar.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -55,6 +56,13 @@ int lengthWithLeapDay(int month, int year) {
 const CalendarTables& calendarTables() {
   static const CalendarTables tables = loadTables();
   return tables;
+}
+
+std::string dateText(const Date& date) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", date.month % 100, date.day % 100,
+                date.year % 10000);
+  return buffer;
 }
 
 bool isLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }

@@ -34,6 +34,9 @@ struct Date {
   bool operator==(const Date&) const = default;
 };
 
+// "MM-DD-YYYY".
+std::string dateText(const Date& date);
+
 bool isLeapYear(int year);
 // The four checks of date validation, without the rejection message.
 bool isAcceptedDate(const Date& date);

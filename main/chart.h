@@ -1,20 +1,15 @@
-// The parts of the chart that the cover sheet, the print job and the tests
-// share: the date part of a day line, the printed chart body and the cover
-// sheet.
+// The printer side of the chart, which the print job and the tests share:
+// each reads the printer settings (and the preparer's message) from their
+// files once, takes today's date from the console, has the composers send
+// the pages, and keeps the page counter and the single-sheet flag of trvl's
+// state.
 #pragma once
-
-#include <string>
 
 #include "main/chart_request.h"
 
 namespace trv {
 
-// "FRI  JUN  9  1995 ": short weekday, short month, the day ending in column
-// 11 and the year in columns 14-17; 18 characters.
-std::string chartDatePart(const Date& date, int weekday);
-
-// The chart on paper from its first page heading to its closing form feed,
-// with the page counter starting at 0.
+// The chart on paper from its first page heading to its closing form feed.
 void printChartBody(TrvlState& state, const ChartRequest& request);
 
 // The cover sheet up to its form feed; it leaves the page counter at 0.

@@ -1,27 +1,11 @@
-// The answers of the chart and forecast request dialog.
+// The activities a chart request leads to: the chart on the screen or on
+// paper, and the forecast front end.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
-#include "core/calendar.h"
+#include "compose/chart.h"
 #include "main/trvl.h"
 
 namespace trv {
-
-enum class ChartOutput { Screen, Printer };
-enum class Spacing { Single, Double, DoubleWithLines };
-
-struct ChartRequest {
-  std::string name;
-  Date firstDate;
-  Date birthdate;
-  int32_t dayCount = 0;  // days between birthdate and first date
-  int days = 1;          // 1 to 32,767
-  bool coverSheet = false;
-  ChartOutput output = ChartOutput::Screen;
-  Spacing spacing = Spacing::Single;
-};
 
 // The chart on the screen; ends with the main menu in full form.
 MenuForm showChartOnScreen(TrvlState& state, const ChartRequest& request);

@@ -18,7 +18,7 @@ namespace trv {
 
 namespace {
 
-namespace text = chart_text;
+namespace text = dialog_text;
 
 constexpr int kMaxDays = 32767;
 

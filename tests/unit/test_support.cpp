@@ -31,6 +31,21 @@ void RecordingPrinter::write(std::string_view data) {
   bytes.append(data);
 }
 
+std::vector<std::string> split(const std::string& text, const std::string& by) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t at; (at = text.find(by, start)) != std::string::npos; start = at + by.size()) {
+    parts.push_back(text.substr(start, at - start));
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+std::string typedDate(const Date& date) {
+  const std::string text = dateText(date);
+  return text.substr(0, 2) + text.substr(3, 2) + text.substr(6, 4);
+}
+
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/calendar.h"
 #include "pc/console.h"
 #include "pc/printer.h"
 #include "platform/headless.h"
@@ -54,6 +56,12 @@ struct HeadlessConsole {
   }
   uint8_t attr(int r, int c) const { return console.screen().at(r, c).attr; }
 };
+
+// The parts of the text between the separators; the last part follows the
+// last separator.
+std::vector<std::string> split(const std::string& text, const std::string& by);
+// The keys that type the date into the date field: MMDDYYYY.
+std::string typedDate(const Date& date);
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, std::string_view bytes);

@@ -1,7 +1,7 @@
 // The chart body: its day lines for telling days, the page layouts of every
 // style and spacing, the page headings, the screen chart with its colours
-// and pauses, F10 in the screen chart, and the reprint after a printer
-// failure.
+// and pauses, F10 in the screen chart, the reprint after a printer failure,
+// and the job the dialog prints against the composed one.
 #include "main/chart.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "compose/chart_job.h"
 #include "pc/keys.h"
 #include "tests/unit/test_support.h"
 
@@ -410,6 +411,121 @@ TEST(PrintedChart, EscapeAtTheFailureAbandonsWithoutAFormFeed) {
   EXPECT_EQ(printChart(run.state, request(kJune9, kChristmas1960, 100, 150)), MenuForm::PartialA);
   EXPECT_EQ(run.h.device.jobsEnded, 0);
   EXPECT_EQ(run.h.device.bytes.find('\f'), std::string::npos);
+}
+
+// The job the dialog prints, key by key, with the settings files and the
+// preparer's file in the directory, is the job composed for the same request
+// built from its values, as a command line builds it.
+TEST(PrintedChart, TheDialogsJobIsTheComposedJob) {
+  struct Case {
+    const char* what;
+    std::string name;
+    Date first, birth;  // a first date of 0-0-0: Enter for today
+    int days;
+    bool cover;
+    Spacing spacing;
+    PrinterSettings settings;  // a blank style: no settings files
+    bool preparer;
+  };
+  const Date today = {6, 9, 1995};
+  const Case cases[] = {
+      {"single",
+       "Ann Lee",
+       {6, 9, 1995},
+       {7, 4, 1776},
+       60,
+       false,
+       Spacing::Single,
+       {' ', ' '},
+       false},
+      {"double with a cover sheet and a preparer's message",
+       "Ann Lee",
+       {12, 20, 1995},
+       {12, 25, 1960},
+       40,
+       true,
+       Spacing::Double,
+       {'5', '1'},
+       true},
+      {"lines over a year end",
+       "Bob",
+       {12, 15, 1999},
+       {1, 1, 1970},
+       30,
+       false,
+       Spacing::DoubleWithLines,
+       {'6', '2'},
+       false},
+      {"a single sheet over a Friday the 13th",
+       "Jo",
+       {10, 1, 1995},
+       {10, 13, 1980},
+       100,
+       true,
+       Spacing::Single,
+       {'4', '8'},
+       false},
+      {"a birthdate of 29 February over four years",
+       "Leap",
+       {2, 1, 2003},
+       {2, 29, 1996},
+       1500,
+       false,
+       Spacing::Double,
+       {'9', '1'},
+       false},
+      {"today, the birthdate, with a long name",
+       std::string(41, 'n'),
+       {},
+       {6, 9, 1995},
+       1,
+       true,
+       Spacing::DoubleWithLines,
+       {'7', '3'},
+       true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    HeadlessConsole h;
+    TrvlState state{h.console, h.printer};
+    if (c.settings.style != ' ') {
+      test::writeFile("TYPESTYL.DAT", c.settings.style + std::string(127, ' '));
+      test::writeFile("PRNTPORT.DAT", c.settings.port + std::string(127, ' '));
+    }
+    std::vector<std::string> message;
+    if (c.preparer) {
+      message = {"Harmony Health Store", "12 Main Street", "Springfield"};
+      std::string record = "*";
+      for (std::string line : {message[0], message[1], message[2], std::string()}) {
+        line.resize(80, ' ');
+        record += line;
+      }
+      test::writeFile("DEALERID.DAT", record);
+    }
+    const Date first = c.first == Date{} ? today : c.first;
+    const char* spacingKey = c.spacing == Spacing::Double            ? "d"
+                             : c.spacing == Spacing::DoubleWithLines ? "l"
+                                                                     : "\r";
+    h.backend.type((c.first == Date{} ? "\r" : test::typedDate(c.first)) + c.name + "\r" +
+                   test::typedDate(c.birth) + std::to_string(c.days) + "\r" +
+                   (c.cover ? "y" : "np") + spacingKey + " ");
+    drawMainMenu(state, MenuForm::Full);
+    EXPECT_EQ(runRequestDialog(state), MenuForm::PartialA) << c.what;
+    EXPECT_TRUE(h.backend.scriptEmpty()) << c.what;
+
+    ChartRequest r;
+    r.name = c.name;
+    r.firstDate = first;
+    r.birthdate = c.birth;
+    r.dayCount = daysBetween(c.birth, first);
+    r.days = c.days;
+    r.coverSheet = c.cover;
+    r.output = ChartOutput::Printer;
+    r.spacing = c.spacing;
+    const std::string composed = chartJobBytes(r, {c.settings, message, today});
+    EXPECT_EQ(h.device.bytes, composed) << c.what;
+    EXPECT_EQ(h.device.jobsEnded, 1) << c.what;
+  }
 }
 
 }  // namespace

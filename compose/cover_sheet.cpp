@@ -1,30 +1,16 @@
-// The printed cover sheet: the person's name, who prepared the chart (the
-// preparer's message from DEALERID.DAT, or the product banner), the birth
-// facts, the span of the chart and the legend of its symbols.
-#include <algorithm>
-#include <optional>
-#include <string>
-#include <vector>
+// The cover sheet's lines on paper.
+#include "compose/cover_sheet.h"
 
 #include "compose/cover_texts.h"
-#include "core/calendar.h"
+#include "compose/printing.h"
 #include "core/numbers.h"
-#include "main/chart.h"
-#include "records/preparer_file.h"
-#include "records/printer_settings.h"
-#include "widgets/print_job.h"
 
 namespace trv {
 
 namespace {
 
 constexpr char kDoubleWidth = 14;
-
-void printAt(PrinterStream& printer, int column, const std::string& text) {
-  printer.tab(std::max(column, 1));
-  printer.print(text);
-  printer.line();
-}
+constexpr int kTopLines = 3;
 
 void printLines(PrinterStream& printer, std::span<const CoverLine> lines) {
   for (const CoverLine& l : lines) {
@@ -36,11 +22,6 @@ void printLines(PrinterStream& printer, std::span<const CoverLine> lines) {
   }
 }
 
-// Centred about column 40: 40 - length / 2, halves to the even column.
-int centredColumn(size_t length) {
-  return static_cast<int>(roundHalfEven(40.0 - static_cast<double>(length) / 2.0));
-}
-
 std::string dateWords(const Date& date) {
   return formatNumber(date.day) + calendarTables().monthName[date.month] + "," +
          formatNumber(date.year);
@@ -48,29 +29,30 @@ std::string dateWords(const Date& date) {
 
 }  // namespace
 
-void printCoverSheet(TrvlState& state, const ChartRequest& request) {
-  PrinterStream& p = state.printer;
+bool composeCoverSheet(PrinterStream& p, const ChartRequest& request,
+                       const PrinterSettings& settings,
+                       std::span<const std::string> preparerMessage) {
   const CoverTexts& t = coverTexts();
   const std::string name = toUpper(request.name);
 
-  state.singleSheet = applyPrinterSettings(p, readPrinterSettings());
-  if (state.singleSheet) {
+  const bool singleSheet = applyPrinterSettings(p, settings);
+  if (singleSheet) {
     printAt(p, centredColumn(name.size()), name);
   } else {
-    for (int k = 0; k < 3; ++k) p.line();
+    for (int k = 0; k < kTopLines; ++k) p.line();
     printAt(p, 40 - static_cast<int>(name.size()), kDoubleWidth + name);
   }
 
   p.line();
   printAt(p, t.preparedFor.column, t.preparedFor.text);
   p.line();
-  if (auto message = readPreparerMessage()) {
-    for (const std::string& line : *message) {
+  if (preparerMessage.empty()) {
+    printLines(p, t.banner);
+  } else {
+    for (const std::string& line : preparerMessage) {
       const std::string text = toUpper(line);
       printAt(p, centredColumn(text.size()), text);
     }
-  } else {
-    printLines(p, t.banner);
   }
   p.line();
   p.line();
@@ -85,16 +67,15 @@ void printCoverSheet(TrvlState& state, const ChartRequest& request) {
   p.line();
 
   const Date& first = request.firstDate;
-  const Date end = chartEndDate(first, request.days);
   printAt(p, t.chartFor.column, t.chartFor.text + formatNumber(request.days) + t.days);
   printAt(p, t.startsAt.column, t.startsAt.text + dateWords(first));
-  printAt(p, t.endsAt.column, t.endsAt.text + dateWords(end));
+  printAt(p, t.endsAt.column, t.endsAt.text + dateWords(chartEndDate(first, request.days)));
   p.line();
   p.line();
 
   printLines(p, t.legend);
   p.raw("\f");
-  state.pageCounter = 0;
+  return singleSheet;
 }
 
 }  // namespace trv

@@ -1,0 +1,243 @@
+// The chart walk, its lines and the printed chart body.
+#include "compose/chart.h"
+
+#include <cstdlib>
+
+#include "compose/chart_texts.h"
+#include "core/numbers.h"
+
+namespace trv {
+
+namespace {
+
+using chart_text::PlacedText;
+
+constexpr int kFirstCycleColumn = 30;
+constexpr int kLastCycleColumn = 75;
+constexpr int kMedianColumn = 52;
+constexpr int kHeadingLines = 7;
+constexpr int kTopLines = 3;
+constexpr int kSingleSheetPageEnd = 57;
+
+// Blanks up to the column (1-based). They belong to the run before, or to
+// the first run when they start the line.
+void padTo(ChartLine& line, int column) {
+  if (static_cast<int>(line.text.size()) + 1 >= column) return;
+  line.text.resize(static_cast<size_t>(column - 1), ' ');
+  if (!line.runs.empty()) line.runs.back().end = line.text.size();
+}
+
+void put(ChartLine& line, std::string_view text, ChartRole role) {
+  line.text.append(text);
+  if (!line.runs.empty() && line.runs.back().role == role) {
+    line.runs.back().end = line.text.size();
+  } else {
+    line.runs.push_back({role, line.text.size()});
+  }
+}
+
+void putAt(ChartLine& line, int column, std::string_view text, ChartRole role) {
+  padTo(line, column);
+  put(line, text, role);
+}
+
+void clear(ChartLine& line) {
+  line.text.clear();
+  line.runs.clear();
+}
+
+// The letter standing at column c of the cycle part, or 0 for none.
+char cycleLetterAt(int column, const CycleValues& v) {
+  const int value = column - 2;
+  if (value == v.e) return 'E';
+  if (value == v.p) return 'P';
+  if (value == v.i) return 'I';
+  if (column == kMedianColumn) return '|';
+  return 0;
+}
+
+ChartRole letterRole(char letter) {
+  switch (letter) {
+    case 'E':
+      return ChartRole::Emotional;
+    case 'P':
+      return ChartRole::Physical;
+    case 'I':
+      return ChartRole::Intellectual;
+    default:
+      return ChartRole::Median;
+  }
+}
+
+class PaperChart {
+ public:
+  PaperChart(PrinterStream& printer, const ChartRequest& request, const PrinterSettings& settings,
+             const Date& today)
+      : printer_(printer),
+        request_(request),
+        settings_(settings),
+        today_(dateText(today)),
+        name_(toUpper(request.name)) {}
+
+  PrintedChart run() {
+    heading();
+    for (ChartWalk walk(request_); walk.next();) {
+      const ChartDay& day = walk.day();
+      for (SpecialDay special : day.specialDays()) {
+        composeSpecialDayLine(special, day.age, ChartMedium::Paper, line_);
+        printer_.line(line_.text);
+        ++lines_;
+        // The day line still follows, so a new page always gets its heading.
+        pageCheck(true);
+      }
+      dayLine(day);
+    }
+    if (lines_ > 0) printer_.raw("\f");
+    return {pages_, singleSheet_};
+  }
+
+ private:
+  void dayLine(const ChartDay& day) {
+    composeDayLine(day, ChartMedium::Paper, line_);
+    printer_.line(line_.text);
+    ++lines_;
+    switch (request_.spacing) {
+      case Spacing::Single:
+        break;
+      case Spacing::Double:
+        printer_.line();
+        ++lines_;
+        break;
+      case Spacing::DoubleWithLines:
+        printer_.line(std::string(chart_text::kLineRuleLength, chart_text::kLineRule));
+        ++lines_;
+        break;
+    }
+    pageCheck(!day.last);
+  }
+
+  void heading() {
+    singleSheet_ = applyPrinterSettings(printer_, settings_);
+    if (!singleSheet_) {
+      for (int k = 0; k < kTopLines; ++k) printer_.line();
+    }
+    ++pages_;
+    printer_.print(chart_text::kPageLabel + formatNumber(pages_));
+    printer_.tab(chart_text::kForLabel.column);
+    printer_.print(chart_text::kForLabel.text + name_);
+    printer_.tab(chart_text::kPreparedLabel.column);
+    printer_.print(chart_text::kPreparedLabel.text + today_);
+    printer_.line();
+    printer_.line();
+    for (const PlacedText& head : chart_text::kColumnHeads) {
+      printer_.tab(head.column);
+      printer_.print(head.text);
+    }
+    printer_.line();
+    printer_.line();
+    lines_ = kHeadingLines;
+  }
+
+  // Ends the page when it is full; a heading follows when more lines do.
+  void pageCheck(bool more) {
+    const bool full =
+        (lines_ == kSingleSheetPageEnd && singleSheet_) || (lines_ >= 62 && lines_ <= 64);
+    if (!full) return;
+    printer_.raw("\f");
+    printer_.line();
+    lines_ = 0;
+    if (more) heading();
+  }
+
+  PrinterStream& printer_;
+  const ChartRequest& request_;
+  const PrinterSettings& settings_;
+  const std::string today_;
+  const std::string name_;
+  ChartLine line_;
+  int lines_ = 0;
+  int pages_ = 0;
+  bool singleSheet_ = false;
+};
+
+}  // namespace
+
+ChartWalk::ChartWalk(const ChartRequest& request)
+    : days_(request.days), birthdate_(request.birthdate) {
+  day_.date = request.firstDate;
+  day_.weekday = weekdayOf(request.firstDate);
+  stepBackForWalk(day_.date, day_.weekday);
+  day_.daysLived = request.dayCount - 1;
+}
+
+bool ChartWalk::next() {
+  if (day_.index >= days_) return false;
+  ++day_.index;
+  ++day_.daysLived;
+  advanceOneDay(day_.date, day_.weekday);
+  day_.last = day_.index == days_;
+  day_.values = cycleValues(day_.daysLived);
+  day_.marks = criticalMarks(day_.values);
+  day_.specialCount = 0;
+  const Date& date = day_.date;
+  if (date.month == 1 && date.day == 1) day_.specials[day_.specialCount++] = SpecialDay::NewYear;
+  if (day_.weekday == 5 && date.day == 13) {
+    day_.specials[day_.specialCount++] = SpecialDay::FridayThe13th;
+  }
+  day_.age = 0;
+  if (date.month == birthdate_.month && date.day == birthdate_.day) {
+    day_.specials[day_.specialCount++] = SpecialDay::Birthday;
+    day_.age = std::abs(date.year - birthdate_.year);
+  }
+  return true;
+}
+
+std::string chartDatePart(const Date& date, int weekday) {
+  const CalendarTables& tables = calendarTables();
+  std::string text = tables.weekdayShort[weekday + 1] + "  " + tables.monthShort[date.month];
+  if (date.day < 10) text += ' ';
+  return text + formatNumber(date.day) + formatNumber(date.year);
+}
+
+void composeDayLine(const ChartDay& day, ChartMedium medium, ChartLine& line) {
+  clear(line);
+  put(line, chartDatePart(day.date, day.weekday), ChartRole::Date);
+  for (int k = 0; k < day.marks.count; ++k) {
+    const CriticalMark mark = day.marks.marks[k];
+    put(line, medium == ChartMedium::Paper ? printedMark(mark) : screenMark(mark), ChartRole::Mark);
+  }
+  for (int column = kFirstCycleColumn; column <= kLastCycleColumn; ++column) {
+    const char letter = cycleLetterAt(column, day.values);
+    if (letter) putAt(line, column, std::string_view(&letter, 1), letterRole(letter));
+  }
+  padTo(line, kLastCycleColumn);
+}
+
+void composeSpecialDayLine(SpecialDay special, int age, ChartMedium medium, ChartLine& line) {
+  clear(line);
+  switch (special) {
+    case SpecialDay::NewYear: {
+      const PlacedText& newYear =
+          medium == ChartMedium::Paper ? chart_text::kNewYearPrinted : chart_text::kNewYearShown;
+      putAt(line, newYear.column, newYear.text, ChartRole::Special);
+      break;
+    }
+    case SpecialDay::FridayThe13th:
+      putAt(line, chart_text::kFridayThe13th.column, chart_text::kFridayThe13th.text,
+            ChartRole::Special);
+      break;
+    case SpecialDay::Birthday:
+      putAt(line, chart_text::kBirthdayStart.column, chart_text::kBirthdayStart.text,
+            ChartRole::Special);
+      put(line, formatNumber(age), ChartRole::Special);
+      put(line, chart_text::kBirthdayEnd, ChartRole::Special);
+      break;
+  }
+}
+
+PrintedChart composeChartBody(PrinterStream& printer, const ChartRequest& request,
+                              const PrinterSettings& settings, const Date& today) {
+  return PaperChart(printer, request, settings, today).run();
+}
+
+}  // namespace trv

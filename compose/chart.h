@@ -7,7 +7,8 @@
 // - the chart body (this file) and its texts (chart_texts.h);
 // - the cover sheet and the whole printed chart job (cover_sheet.h,
 //   chart_job.h, cover_texts.h);
-// - the forecast texts (forecast_texts.h) and the day code (day_code.h);
+// - the forecast header, text and page (forecast.h, forecast_texts.h) and
+//   the day code (day_code.h);
 // - the comparison figures (comparison.h);
 // - what the printed outputs share (printing.h).
 //

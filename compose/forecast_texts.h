@@ -1,11 +1,19 @@
-// The texts of trvlmod2: the advice of every DayCode, and the program's own
-// messages.
+// The texts of the forecast page: the leading words of its header, and the
+// advice of every DayCode.
 #pragma once
 
 #include <span>
 #include <string_view>
 
 namespace trv {
+
+// The header lines, each followed by its numbers and names.
+inline constexpr std::string_view kForecastTitle = "DAILY FORECAST FOR ";  // then the name
+inline constexpr std::string_view kForecastBirthdate = "BIRTHDATE:";
+inline constexpr std::string_view kForecastDate = "DATE:";
+// Under the three lines, from column 10.
+inline constexpr int kForecastRuleColumn = 10;
+inline constexpr int kForecastRuleLength = 60;
 
 struct ForecastText {
   std::string_view code;
@@ -17,11 +25,5 @@ struct ForecastText {
 std::span<const ForecastText> forecastTexts();
 // The entry of the code, or nullptr when the code has none.
 const ForecastText* findForecastText(std::string_view code);
-
-// Row 25 notes; a trvl that cannot be started is reported there in the
-// words of the reason.
-inline constexpr std::string_view kForecastNotPrinted =
-    " PRINTER IS NOT RESPONDING - THE FORECAST WAS NOT PRINTED ";
-inline constexpr std::string_view kCannotReadRequest = "Cannot read the forecast request: ";
 
 }  // namespace trv

@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "compose/forecast_texts.h"
+#include "compose/forecast.h"
+#include "forecast/trvlmod2_texts.h"
 #include "records/hand_off_files.h"
 #include "records/record_file.h"
 #include "widgets/palette.h"
@@ -37,8 +38,7 @@ void refuse(Console& console) {
 // that fails leaves the job abandoned and a note on row 25.
 void printText(Console& console, PrinterStream& printer, const ForecastText& text) {
   try {
-    for (std::string_view line : text.lines) printer.line(line);
-    printer.raw("\f");
+    composeForecastText(printer, text);
     printer.endJob();
   } catch (const std::exception&) {
     printer.abandonJob();

@@ -1,12 +1,10 @@
 // The forecast front end of trvl: the output question, the header on the
 // screen (and on paper), the DayCode written into FORECAST.DAT, and the start
 // of trvlmod2, which continues the screen below the header.
-#include <algorithm>
 #include <exception>
 #include <string>
 
-#include "compose/day_code.h"
-#include "core/numbers.h"
+#include "compose/forecast.h"
 #include "main/chart_request.h"
 #include "main/forecast_front_texts.h"
 #include "pc/keys.h"
@@ -27,50 +25,16 @@ constexpr int kWindowLeft = 15;
 constexpr int kWindowBottom = 17;
 constexpr int kWindowRight = 65;
 
-std::string monthName(int month) {
-  return month >= 1 && month <= 12 ? calendarTables().monthName[static_cast<size_t>(month)] : "";
-}
-
-// The centring rule: the nearest column to 40 - measure / 2, halves to even.
-int centredColumn(size_t measureLength) {
-  const int64_t column = roundHalfEven(40.0 - static_cast<double>(measureLength) / 2.0);
-  return static_cast<int>(std::clamp<int64_t>(column, 1, kColumns));
-}
-
-// One line at column of row, on paper as well, followed by an empty line
-// there. The screen keeps to its row.
-void headerLine(Console& c, PrinterStream* paper, int row, int column, const std::string& line) {
-  c.printAt(row, column, line.substr(0, static_cast<size_t>(kColumns - column + 1)));
-  if (paper) {
-    paper->tab(column);
-    paper->print(line);
-    paper->line();
-    paper->line();
-  }
-}
-
+// Each header line on its row of the screen, cut at the screen's edge, and
+// right after it on paper when there is paper.
 void drawHeader(Console& c, PrinterStream* paper, const ChartRequest& request) {
-  if (paper) {
-    for (int i = 0; i < 3; ++i) paper->line();
+  if (paper) printForecastHeaderTop(*paper);
+  for (const ForecastHeaderLine& line : forecastHeaderLines(request)) {
+    c.printAt(
+        line.row, line.column,
+        std::string_view(line.text).substr(0, static_cast<size_t>(kColumns - line.column + 1)));
+    if (paper) printForecastHeaderLine(*paper, line);
   }
-  const std::string title = text::kTitle + toUpper(request.name);
-  headerLine(c, paper, 2, centredColumn(std::string(text::kTitle).size() + request.name.size()),
-             title);
-
-  const std::string birthMonth = monthName(request.birthdate.month);
-  const std::string birth = text::kBirthdate + formatNumber(request.birthdate.day) + birthMonth +
-                            "," + formatNumber(request.birthdate.year);
-  headerLine(c, paper, 3,
-             centredColumn((std::string(text::kBirthdate) + "  " + birthMonth + ",     ").size()),
-             birth);
-
-  const std::string month = monthName(request.firstDate.month);
-  const std::string date = text::kDate + formatNumber(request.firstDate.day) + month + "," +
-                           formatNumber(request.firstDate.year);
-  headerLine(c, paper, 4,
-             centredColumn((std::string(text::kDate) + "  " + month + "      ").size()), date);
-
-  headerLine(c, paper, 5, 10, std::string(60, '-'));
   c.printLine();
   c.printLine();
 }
@@ -127,7 +91,7 @@ std::string showAndHandOff(TrvlState& state, const ChartRequest& request, char c
   c.use(palette::kText);
   c.clearScreen();
   drawHeader(c, choice == 'P' ? &state.printer : nullptr, request);
-  writeForecastRequest(choice, dayCode(cycleValues(request.dayCount)));
+  writeForecastRequest(choice, forecastOf(request).code);
   written = true;
   return c.startProgram("trvlmod2");
 }

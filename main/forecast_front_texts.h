@@ -1,14 +1,11 @@
-// The texts of the forecast front end: the output question, the header's
-// leading words, and the message when trvlmod2 cannot be started.
+// The texts of the forecast front end: the output question and the message
+// when trvlmod2 cannot be started.
 #pragma once
 
 namespace trv::forecast_text {
 
 inline constexpr const char* kOutputQuestion = "Print Forecast to";     // row 13, column 32
 inline constexpr const char* kOutputChoice = "(S)creen or (P)rinter?";  // row 15, column 30
-inline constexpr const char* kTitle = "DAILY FORECAST FOR ";            // row 2
-inline constexpr const char* kBirthdate = "BIRTHDATE:";                 // row 3
-inline constexpr const char* kDate = "DATE:";                           // row 4
 inline constexpr const char* kCannotStart = "Cannot start TRVLMOD2";    // row 13
 inline constexpr const char* kPressAnyKey = "Press any key";            // row 16
 

@@ -1,7 +1,10 @@
 // The daily forecast across its two programs: the text table's shape, the
 // front end's output question, header (screen and paper), FORECAST.DAT and
-// hand-off, its failures, and trvlmod2 continuing the handed-over screen,
-// printing, refusing and failing.
+// hand-off, its failures, trvlmod2 continuing the handed-over screen,
+// printing, refusing and failing, and the page both print against the
+// composed one.
+#include "compose/forecast.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -554,6 +557,47 @@ TEST(ForecastFrontEnd, KeysTypedAheadReachTrvlmod2) {
   ASSERT_TRUE(m.started);
   EXPECT_EQ(m.started->name, "trvl");
   EXPECT_TRUE(m.started->handOff.typeAhead.empty());
+}
+
+// The page printed across both programs, from the dialog's keys on, is the
+// page composed for the same request built from its values.
+TEST(ForecastFrontEnd, ThePrintedPageIsTheComposedPage) {
+  struct Case {
+    std::string name;
+    Date date, birth;
+  };
+  const Case cases[] = {
+      {"Jane Smith", {6, 9, 1995}, {7, 4, 1776}},
+      {"bob", {12, 31, 1999}, {2, 29, 1996}},
+      {"Ann Lee", {2, 29, 2000}, {2, 29, 1996}},
+      {std::string(40, 'z'), {10, 13, 1995}, {10, 13, 1995}},
+      {"Tess", {1, 1, 2000}, {6, 26, 1995}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    FrontEnd f;
+    f.h.backend.type(test::typedDate(c.date) + c.name + "\r" + test::typedDate(c.birth) + "pk");
+    drawMainMenu(f.state, MenuForm::Full);
+    try {
+      runRequestDialog(f.state);
+    } catch (const ProgramStarted& p) {
+      f.started = p;
+    }
+    ASSERT_TRUE(f.started);
+    Mod2 m;
+    m.h.backend.type(" ");
+    m.run(f.started->handOff);
+    ASSERT_TRUE(m.started);
+
+    ChartRequest r;
+    r.name = c.name;
+    r.firstDate = c.date;
+    r.birthdate = c.birth;
+    r.dayCount = daysBetween(c.birth, c.date);
+    EXPECT_EQ(f.h.device.bytes + m.h.device.bytes, forecastPageBytes(r));
+    EXPECT_EQ(m.h.device.jobsEnded, 1);
+  }
 }
 
 TEST(Trvlmod2, RefusesWithoutAPendingRequest) {

@@ -33,15 +33,6 @@ const char* const kSecondNameBottomLine =
 const char* const kPrintTo = "Print Comparison to";
 const char* const kScreenOrPrinter = "(S)creen or (P)rinter?";
 
-const char* const kReportTitle = "COMPATIBILITY COMPARISON!";
-const char* const kComparing = "COMPARING:";
-const char* const kForDate = "FOR DATE:";
-const char* const kNamesJoint = " & ";
-const char* const kCycleLines[3] = {"THE 23-DAY PHYSICAL CYCLE IS", "THE 28-DAY EMOTIONAL CYCLE IS",
-                                    "THE 33-DAY INTELLECTUAL CYCLE IS"};
-const char* const kCycleLineEnd = "% COMPATIBLE.";
-const char* const kOverallLine = "THE OVERALL COMPATIBLITY FOR THE ABOVE DATE IS";
-const char* const kOverallLineEnd = "%.";
 const char* const kPressAnyKey = "- Press Any Key For Main Menu -";
 
 }  // namespace trv::compat_texts

@@ -1,6 +1,6 @@
-// The texts of trvlmod3: the refusal, the comparison menu and its questions,
-// the names list lines, the output choice and the report. Texts that share a
-// place carry blanks so that each covers the one before.
+// The texts of trvlmod3: the comparison menu and its questions, the names
+// list lines, the output choice and the key prompt under the report. Texts
+// that share a place carry blanks so that each covers the one before.
 #pragma once
 
 namespace trv::compat_texts {
@@ -33,15 +33,7 @@ extern const char* const kSecondNameBottomLine;
 extern const char* const kPrintTo;
 extern const char* const kScreenOrPrinter;
 
-// The report.
-extern const char* const kReportTitle;
-extern const char* const kComparing;
-extern const char* const kForDate;
-extern const char* const kNamesJoint;
-extern const char* const kCycleLines[3];  // before the percentage
-extern const char* const kCycleLineEnd;
-extern const char* const kOverallLine;
-extern const char* const kOverallLineEnd;
+// The report screen, under the report.
 extern const char* const kPressAnyKey;
 
 }  // namespace trv::compat_texts

@@ -9,7 +9,8 @@
 //   chart_job.h, cover_texts.h);
 // - the forecast header, text and page (forecast.h, forecast_texts.h) and
 //   the day code (day_code.h);
-// - the comparison figures (comparison.h);
+// - the comparison figures (comparison.h) and report (comparison_report.h,
+//   report_texts.h);
 // - what the printed outputs share (printing.h).
 //
 // The chart body: one line per day with its date, critical marks and the

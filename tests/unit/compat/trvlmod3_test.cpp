@@ -1,7 +1,7 @@
 // The comparison program and its launcher, headless: the start guard, the
 // dialog's stages for typed and picked persons, every Escape, F10 at every
-// stage, the report on the screen and on paper, a failing printer, and the
-// hand-offs between trvl and trvlmod3.
+// stage, the report on the screen and on paper (and against the composed
+// report), a failing printer, and the hand-offs between trvl and trvlmod3.
 #include "compat/trvlmod3.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "compose/comparison_report.h"
 #include "main/trvl.h"
 #include "pc/keys.h"
 #include "tests/unit/test_support.h"
@@ -219,6 +220,42 @@ TEST_F(Trvlmod3Test, PickedAndTypedPersonsOnPaper) {
   EXPECT_EQ(device.bytes, expected);
   EXPECT_EQ(device.jobsEnded, 1);
   EXPECT_EQ(row(5, 34, 13), "ANN LEE & SUE");
+}
+
+// The report the dialog prints, key by key, is the report composed for the
+// same persons and date built from their values.
+TEST_F(Trvlmod3Test, ThePrintedReportIsTheComposedReport) {
+  struct Person {
+    std::string name;
+    Date birth;
+  };
+  struct Case {
+    Person first, second;
+    Date date;  // 0-0-0: Enter for today, 06-09-1995
+  };
+  const Case cases[] = {
+      {{"Bob", {6, 9, 1995}}, {"Sue", {6, 26, 1995}}, {}},
+      {{"Amy", {7, 4, 1976}}, {"Amy Twin", {7, 4, 1976}}, {12, 31, 1999}},
+      {{"Leap Day", {2, 29, 1996}}, {"New Year", {1, 1, 2000}}, {2, 29, 2000}},
+      {{"Christopher Columbus", {10, 12, 1951}},
+       {"Alexandrina Victoria", {5, 24, 1919}},
+       {10, 13, 1995}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first.name);
+    writeFile("COMPAT.DAT", "1");
+    device.bytes.clear();
+    keys((c.date == Date{} ? "\r" : test::typedDate(c.date)) + c.first.name + "\r" +
+         test::typedDate(c.first.birth) + c.second.name + "\r" + test::typedDate(c.second.birth) +
+         "pkk");
+    EXPECT_EQ(run(), "trvl");
+    const Date date = c.date == Date{} ? Date{6, 9, 1995} : c.date;
+    const ComparisonReport report{
+        {c.first.name, comparisonPositions(c.first.birth, date).positions},
+        {c.second.name, comparisonPositions(c.second.birth, date).positions},
+        date};
+    EXPECT_EQ(device.bytes, comparisonReportBytes(report));
+  }
 }
 
 TEST(Trvlmod3, EveryEscapeGoesBackToTrvlWithTheMiddleBlanked) {

@@ -1,11 +1,14 @@
 // The comparison figures: positions per cycle, percentages per difference,
-// the overall figure, and where the report's names and date lines start.
+// the overall figure; the report's lines on the screen and on paper, and
+// where its names and date lines start.
 #include "compose/comparison.h"
 
 #include <gtest/gtest.h>
 
-#include "compat/report.h"
-#include "tests/unit/test_support.h"
+#include <string>
+#include <vector>
+
+#include "compose/comparison_report.h"
 
 namespace trv {
 namespace {
@@ -121,6 +124,38 @@ TEST(ComparisonFigures, OverallFromTwoPersons) {
                 comparisonPosition(7, Cycle::Emotional) - comparisonPosition(21, Cycle::Emotional),
                 Cycle::Emotional),
             -5);
+}
+
+TEST(ComparisonReport, LinesOnTheScreenAndOnPaper) {
+  // The largest differences: -2, -5 and -2 per cycle, -3 overall.
+  const ComparisonReport report{{"Amy", {68, 70, 71}}, {"Bob", {31, 29, 28}}, {6, 9, 1995}};
+  const std::string rule(60, '-');
+  const std::vector<ReportLine> expected = {
+      {2, 4, 28, "COMPATIBILITY COMPARISON!"},
+      {3, 6, 10, rule},
+      {4, 7, 36, "COMPARING:"},
+      {5, 8, 36, "AMY & BOB"},
+      {6, 9, 30, "FOR DATE: 9 JUNE, 1995 "},
+      {7, 10, 10, rule},
+      {9, 12, 17, "THE 23-DAY PHYSICAL CYCLE IS-2 % COMPATIBLE."},
+      {11, 14, 17, "THE 28-DAY EMOTIONAL CYCLE IS-5 % COMPATIBLE."},
+      {13, 16, 16, "THE 33-DAY INTELLECTUAL CYCLE IS-2 % COMPATIBLE."},
+      {15, 18, 14, "THE OVERALL COMPATIBLITY FOR THE ABOVE DATE IS-3 %."},
+  };
+  const std::vector<ReportLine> lines = comparisonReportLines(report);
+  ASSERT_EQ(lines.size(), expected.size());
+  std::vector<std::string> paper(18);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    EXPECT_EQ(lines[k].screenRow, expected[k].screenRow) << k;
+    EXPECT_EQ(lines[k].printedLine, expected[k].printedLine) << k;
+    EXPECT_EQ(lines[k].column, expected[k].column) << k;
+    EXPECT_EQ(lines[k].text, expected[k].text) << k;
+    paper[static_cast<size_t>(expected[k].printedLine - 1)] =
+        std::string(static_cast<size_t>(expected[k].column - 1), ' ') + expected[k].text;
+  }
+  std::string printed;
+  for (const std::string& line : paper) printed += line + "\r\n";
+  EXPECT_EQ(comparisonReportBytes(report), printed + "\f\r\n");
 }
 
 TEST(ReportColumns, NameColumnRoundsHalvesToEvenAndStaysOnTheScreen) {

@@ -38,15 +38,7 @@ std::string dayLine(std::initializer_list<std::pair<int, std::string>> pieces) {
   return laidOut(pieces, 74);
 }
 
-std::vector<std::string> split(const std::string& text, const std::string& by) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t at; (at = text.find(by, start)) != std::string::npos; start = at + by.size()) {
-    parts.push_back(text.substr(start, at - start));
-  }
-  parts.push_back(text.substr(start));
-  return parts;
-}
+using test::split;
 
 ChartRequest request(Date first, Date birth, int32_t dayCount, int days,
                      Spacing spacing = Spacing::Single) {

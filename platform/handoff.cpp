@@ -53,17 +53,6 @@ uint32_t checksum(std::string_view bytes) {
 
 uint8_t byteAt(std::string_view bytes, size_t at) { return static_cast<uint8_t>(bytes[at]); }
 
-// A descriptor number as the variable must hold it: decimal digits only.
-std::optional<int> parseDescriptor(const char* text) {
-  if (text == nullptr || *text == '\0' || std::strlen(text) > 9) return std::nullopt;
-  int value = 0;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return std::nullopt;
-    value = value * 10 + (*p - '0');
-  }
-  return value;
-}
-
 }  // namespace
 
 std::string encodeHandOff(const TerminalHandOff& h) {
@@ -162,8 +151,7 @@ int createHandOffFile(const TerminalHandOff& handOff, std::string& error) {
 }
 
 std::optional<TerminalHandOff> takeInheritedHandOff() {
-  const std::optional<int> fd = parseDescriptor(std::getenv(kHandOffVariable));
-  unsetenv(kHandOffVariable);
+  const std::optional<int> fd = takeDescriptorVariable(kHandOffVariable);
   if (!fd) return std::nullopt;
   // Only a sealed memory file is a hand-off: an ordinary file could be
   // changed by anyone who can write to it.

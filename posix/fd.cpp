@@ -1,10 +1,12 @@
-// Descriptor ownership and whole reads and writes.
+// Descriptor ownership, whole reads and writes, inherited descriptors.
 #include "posix/fd.h"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 
 namespace trv {
 
@@ -54,6 +56,17 @@ ssize_t readAll(int fd, char* data, size_t size, off_t offset) {
     done += static_cast<size_t>(n);
   }
   return static_cast<ssize_t>(done);
+}
+
+std::optional<int> takeDescriptorVariable(const char* variable) {
+  const char* value = std::getenv(variable);
+  const std::string text = value != nullptr ? value : "";
+  unsetenv(variable);
+  if (text.empty() || text.size() > 9 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return std::stoi(text);
 }
 
 }  // namespace trv

@@ -1,11 +1,13 @@
 // posix/: the small POSIX layer under the record files and the terminal: an owner
-// that closes a file descriptor once, and whole reads and writes that go on
-// after a signal interrupts them.
+// that closes a file descriptor once, whole reads and writes that go on
+// after a signal interrupts them, and the number of a descriptor that one
+// program passes to the next in an environment variable.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace trv {
@@ -50,5 +52,10 @@ bool writeAll(int fd, std::string_view bytes, off_t offset = -1);
 // is 0 or more; fewer only where the file ends. -1 (errno says why) on an
 // error.
 ssize_t readAll(int fd, char* data, size_t size, off_t offset = -1);
+
+// The descriptor number that the environment variable holds, for a
+// descriptor inherited across exec; the variable is removed. Nothing when it
+// is missing or holds anything but decimal digits (at most nine).
+std::optional<int> takeDescriptorVariable(const char* variable);
 
 }  // namespace trv

@@ -1,60 +1,152 @@
-// The hand-off records, read and written whole through RecordFile.
+// The hand-off records, read and written whole through RecordFile, and the
+// locks that keep two runs in one directory apart. A record written for the
+// program started next stays locked (flock) until that program has taken
+// it: the locked descriptor survives the exec, and an environment variable
+// tells its number. Any other run that finds the record locked waits a
+// little and then leaves it alone.
 #include "records/hand_off_files.h"
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "posix/fd.h"
 #include "records/record_file.h"
+#include "records/record_texts.h"
 
 namespace trv {
 
+namespace {
+
+// Long enough for any hand-off, which takes a few milliseconds.
+constexpr std::chrono::milliseconds kLockPatience{2000};
+
+struct HandOffFile {
+  const char* name;
+  size_t recordLength;
+  const char* variable;
+  // Locked for the program started next, until it takes it (in this
+  // process when a test runs that program too).
+  UniqueFd passed;
+};
+
+HandOffFile gForecast{kForecastFile, kForecastRecordLength, "TRIVELO_FORECAST_FD", {}};
+HandOffFile gCompat{kCompatFile, kCompatRecordLength, "TRIVELO_COMPAT_FD", {}};
+
+// The descriptor is open on the file of that name in this directory.
+bool isFileNamed(int fd, const char* name) {
+  struct stat held {};
+  struct stat named {};
+  return fstat(fd, &held) == 0 && stat(name, &named) == 0 && S_ISREG(held.st_mode) &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// The locked descriptor of the file, held here or left by the program that
+// started this one; none when it is not that file (a descriptor held here
+// for a file of another directory is closed, one that the variable names is
+// left alone).
+UniqueFd takePassed(HandOffFile& file) {
+  if (file.passed) {
+    unsetenv(file.variable);
+    UniqueFd fd = std::move(file.passed);
+    return isFileNamed(fd.get(), file.name) ? std::move(fd) : UniqueFd();
+  }
+  const std::optional<int> number = takeDescriptorVariable(file.variable);
+  if (!number || !isFileNamed(*number, file.name)) return {};
+  fcntl(*number, F_SETFD, FD_CLOEXEC);
+  return UniqueFd(*number);
+}
+
+// Keeps the file, and its lock, for the program started next.
+void passOn(HandOffFile& handOff, RecordFile& file) {
+  UniqueFd fd = file.release();
+  fcntl(fd.get(), F_SETFD, fcntl(fd.get(), F_GETFD) & ~FD_CLOEXEC);
+  setenv(handOff.variable, std::to_string(fd.get()).c_str(), 1);
+  handOff.passed = std::move(fd);
+}
+
+// The file under its lock: the one passed on, or the file opened and locked
+// within kLockPatience; nothing when another run holds it that long.
+std::optional<RecordFile> openLocked(HandOffFile& file, RecordAccess access, RecordLock kind) {
+  if (UniqueFd fd = takePassed(file))
+    return RecordFile(file.name, file.recordLength, std::move(fd));
+  RecordFile opened(file.name, file.recordLength, access);
+  if (!opened.lock(kind, kLockPatience)) return std::nullopt;
+  return opened;
+}
+
+// Record 1 read, changed and written back whole under the lock, then passed
+// on when passOn is set. Throws RecordFileError.
+template <typename Change>
+void updateLocked(HandOffFile& handOff, bool pass, Change change) {
+  std::optional<RecordFile> file =
+      openLocked(handOff, RecordAccess::ReadWrite, RecordLock::Exclusive);
+  if (!file) throw RecordFileError(std::string(handOff.name) + ": " + record_texts::kInUse);
+  std::string record = file->read(1);
+  change(record);
+  file->write(1, record);
+  if (pass) passOn(handOff, *file);
+}
+
+}  // namespace
+
 char takeReturnFlag() {
-  char flag = ' ';
   try {
-    updateRecord(kForecastFile, kForecastRecordLength, [&](std::string& record) {
-      flag = record[0];
-      record.replace(0, 4, "    ");
-    });
+    std::optional<RecordFile> file =
+        openLocked(gForecast, RecordAccess::ReadWrite, RecordLock::Exclusive);
+    // Locked by another run's hand-off, which the record belongs to.
+    if (!file) return ' ';
+    std::string record = file->read(1);
+    const char flag = record[0];
+    record.replace(0, 4, "    ");
+    file->write(1, record);
+    return flag;
   } catch (const RecordFileError&) {
     return ' ';
   }
-  return flag;
 }
 
 void setReturnFlag(char flag) {
-  updateRecord(kForecastFile, kForecastRecordLength,
-               [flag](std::string& record) { record[0] = flag; });
+  updateLocked(gForecast, true, [flag](std::string& record) { record[0] = flag; });
 }
 
 void writeForecastRequest(char output, std::string_view dayCode) {
-  updateRecord(kForecastFile, kForecastRecordLength, [&](std::string& record) {
+  updateLocked(gForecast, true, [&](std::string& record) {
     record[0] = output;
     record.replace(1, 3, std::string(dayCode.substr(0, 3)));
   });
 }
 
 void withdrawForecastRequest() {
+  if (!gForecast.passed) return;
   try {
-    writeForecastRequest(' ', "   ");
+    updateLocked(gForecast, false, [](std::string& record) { record.replace(0, 4, "    "); });
   } catch (const RecordFileError&) {
   }
 }
 
 ForecastRequest readForecastRequest() {
-  const std::string record =
-      RecordFile(kForecastFile, kForecastRecordLength, RecordAccess::Read).read(1);
+  const std::optional<RecordFile> file =
+      openLocked(gForecast, RecordAccess::Read, RecordLock::Shared);
+  if (!file) return {' ', "   "};
+  const std::string record = file->read(1);
   return {record[0], record.substr(1, 3)};
 }
 
 void setStartToken(char token) {
-  updateRecord(kCompatFile, kCompatRecordLength,
-               [token](std::string& record) { record[0] = token; });
+  updateLocked(gCompat, token != ' ', [token](std::string& record) { record[0] = token; });
 }
 
 bool takeStartToken() {
   if (!std::filesystem::exists(kCompatFile)) return false;
-  RecordFile file(kCompatFile, kCompatRecordLength);
-  if (file.read(1)[0] == ' ') return false;
-  file.write(1, " ");
+  std::optional<RecordFile> file =
+      openLocked(gCompat, RecordAccess::ReadWrite, RecordLock::Exclusive);
+  if (!file || file->read(1)[0] == ' ') return false;
+  file->write(1, " ");
   return true;
 }
 

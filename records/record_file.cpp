@@ -4,11 +4,13 @@
 #include "records/record_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "posix/fd.h"
 #include "records/record_texts.h"
@@ -67,6 +69,23 @@ RecordFile::RecordFile(std::string name, size_t recordLength, RecordAccess acces
   struct stat st {};
   if (::fstat(fd_.get(), &st) != 0) fail(name_, texts::kCannotOpen);
   if (!S_ISREG(st.st_mode)) refuse(name_, texts::kNotAFile);
+}
+
+RecordFile::RecordFile(std::string name, size_t recordLength, UniqueFd fd)
+    : name_(std::move(name)), length_(recordLength), fd_(std::move(fd)) {}
+
+bool RecordFile::lock(RecordLock kind, std::chrono::milliseconds patience) {
+  constexpr auto kStep = std::chrono::milliseconds(10);
+  const int operation = (kind == RecordLock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    if (::flock(fd_.get(), operation) == 0) return true;
+    if (errno == EINTR) continue;
+    // A file system without locks has no holder to wait for.
+    if (errno != EWOULDBLOCK) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kStep);
+  }
 }
 
 int64_t RecordFile::recordCount() const {

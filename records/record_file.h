@@ -12,6 +12,7 @@
 // exists: a file is never created through a link.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -27,13 +28,24 @@ struct RecordFileError : std::runtime_error {
 };
 
 enum class RecordAccess { Read, ReadWrite };
+enum class RecordLock { Shared, Exclusive };
 
 class RecordFile {
  public:
   // Throws RecordFileError when the file cannot be opened or is refused.
   RecordFile(std::string name, size_t recordLength, RecordAccess access = RecordAccess::ReadWrite);
+  // The file of that name already open as fd (with any lock it holds).
+  RecordFile(std::string name, size_t recordLength, UniqueFd fd);
+  RecordFile(RecordFile&&) = default;
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
+
+  // Takes an advisory lock (flock) on the file, shared or exclusive, waiting
+  // up to patience for another holder to let go; false when it did not. On
+  // a file system without locks there is none to take, and it is true.
+  bool lock(RecordLock kind, std::chrono::milliseconds patience);
+  // Gives up the descriptor, and with it any lock, without closing it.
+  UniqueFd release() { return std::move(fd_); }
 
   // Records present in the file, a partial last record included.
   int64_t recordCount() const;

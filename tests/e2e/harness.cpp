@@ -505,11 +505,11 @@ bool menuComplete(Session& s) {
          s.foreground(19, 31) == 15;
 }
 
-bool requestForecast(Session& s) {
+bool requestForecast(Session& s, std::string_view date) {
   if (!s.waitUntil([&] { return menuComplete(s); })) return false;
   s.send("f");
   if (!s.waitForText(12, 21, "      What is the date to be         ")) return false;
-  s.send("06091995");
+  s.send(date);
   if (!s.waitForText(12, 21, "      Who is this forecast for?       ")) return false;
   s.send("Jane Smith\r");
   if (!s.waitForText(12, 21, "        What is the birthdate         ")) return false;

@@ -157,7 +157,8 @@ Session::Options menuStart();
 // letter.
 bool menuComplete(Session& session);
 // From the complete menu through the forecast request for Jane Smith, born 4
-// July 1776, for 9 June 1995 (code LLH), up to the output question.
-bool requestForecast(Session& session);
+// July 1776, for the date typed as MMDDYYYY (9 June 1995 gives the code
+// LLH), up to the output question.
+bool requestForecast(Session& session, std::string_view date = "06091995");
 
 }  // namespace trv::e2e

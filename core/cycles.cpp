@@ -2,6 +2,7 @@
 #include "core/cycles.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace trv {
 
@@ -17,6 +18,13 @@ int cycleValue(int64_t d, Cycle cycle) {
   int v = static_cast<int>(std::floor(cycleSwing(d, cycle))) + 50;
   if (v < 49) ++v;
   return v;
+}
+
+double cyclePercent(int64_t d, Cycle cycle) {
+  const int period = kCycles[static_cast<int>(cycle)].period;
+  // The remainder keeps the angle exact for every day count.
+  const auto r = static_cast<double>(d % period);
+  return 100.0 * std::sin(2.0 * std::numbers::pi * r / period);
 }
 
 CycleValues cycleValues(int64_t d) {

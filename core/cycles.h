@@ -25,6 +25,9 @@ inline constexpr float kFullTurn = 6.28318f;
 // sin(fraction of the cycle passed x full turn) x amplitude, for day count d.
 double cycleSwing(int64_t d, Cycle cycle);
 int cycleValue(int64_t d, Cycle cycle);
+// 100 sin(2 pi d / period), with the exact full turn: where the cycle stands
+// in its swing, from -100 to 100, as the exported data and the curves give it.
+double cyclePercent(int64_t d, Cycle cycle);
 
 struct CycleValues {
   int p = 50;

@@ -49,6 +49,28 @@ TEST(CycleValue, NeverGivesTheValuesBesideTheZeroLine) {
   }
 }
 
+TEST(CyclePercent, FollowsTheExactSineOfEachCycle) {
+  struct Row {
+    int64_t d;
+    Cycle cycle;
+    double percent;
+  };
+  const Row rows[] = {
+      {0, Cycle::Physical, 0.0},         {5, Cycle::Physical, 97.9084},
+      {11, Cycle::Physical, 13.6167},    {12, Cycle::Physical, -13.6167},
+      {7, Cycle::Emotional, 100.0},      {14, Cycle::Emotional, 0.0},
+      {21, Cycle::Emotional, -100.0},    {1, Cycle::Intellectual, 18.9251},
+      {16, Cycle::Intellectual, 9.5056}, {17, Cycle::Intellectual, -9.5056},
+      {21252, Cycle::Intellectual, 0.0},
+  };
+  for (const Row& row : rows) {
+    EXPECT_NEAR(cyclePercent(row.d, row.cycle), row.percent, 5e-5) << row.d;
+    // The largest day counts give what their remainders give.
+    const int64_t far = row.d + 23LL * 28 * 33 * 40;
+    EXPECT_NEAR(cyclePercent(far, row.cycle), row.percent, 5e-5) << far;
+  }
+}
+
 std::string marksOf(int d, const char* (*text)(CriticalMark)) {
   const CriticalMarks m = criticalMarks(cycleValues(d));
   std::string out;

@@ -49,9 +49,11 @@ class PendingStart {
   bool pending_ = true;
 };
 
+}  // namespace
+
 // The reason in the place of the "Please Wait" window, widened to hold it.
 // The window covers the frame's sides.
-void showLaunchFailure(TrvlState& state, const std::string& reason) {
+void showFailure(TrvlState& state, const std::string& reason) {
   Console& c = state.console;
   state.cover = Cover::Window;
   drawWindow(c, WindowSpec{.title = "",
@@ -70,8 +72,6 @@ void showLaunchFailure(TrvlState& state, const std::string& reason) {
   c.waitKey();
 }
 
-}  // namespace
-
 MenuForm launchComparison(TrvlState& state) {
   Console& c = state.console;
   std::string reason;
@@ -82,7 +82,7 @@ MenuForm launchComparison(TrvlState& state) {
   } catch (const RecordFileError& failure) {
     reason = failure.what();
   }
-  showLaunchFailure(state, reason);
+  showFailure(state, reason);
   return MenuForm::Full;
 }
 

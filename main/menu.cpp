@@ -1,6 +1,8 @@
 // Start-up of trvl, the main menu in its three forms, the key dispatch and
 // the exit box.
+#include <exception>
 #include <string>
+#include <utility>
 
 #include "main/menu_texts.h"
 #include "main/trvl.h"
@@ -114,8 +116,14 @@ void runTrvl(TrvlState& state) {
     c.clearScreen();
     form = showLogo(state);
   }
+  std::string failure;
   for (;;) {
     try {
+      if (!failure.empty()) {
+        c.setTextArea();
+        showFailure(state, std::exchange(failure, {}));
+        form = MenuForm::Full;
+      }
       if (form == MenuForm::Exit) {
         exitBox(state);
         return;
@@ -136,6 +144,12 @@ void runTrvl(TrvlState& state) {
       // The one place an F10 escape ends: the activity is abandoned where it
       // was, and the menu draws what it needs from state.cover.
       form = MenuForm::PartialB;
+    } catch (const BackendGone&) {
+      throw;
+    } catch (const std::exception& escaped) {
+      // Anything else that ends an activity is told, and the menu drawn
+      // anew, rather than the end of the program.
+      failure = std::string(menu_texts::kActivityFailed) + escaped.what();
     }
   }
 }

@@ -25,6 +25,9 @@ inline constexpr MenuItem kItems[] = {
     {19, "( )xit - Return To DOS", 31, 'E', 0, 0},
 };
 
+// Before the reason why an activity stopped, in the window of a failure.
+inline constexpr const char* kActivityFailed = "Stopped by an error: ";
+
 inline constexpr const char* kThankYou =
     "Thank you for using TRIVELO version 4.4";  // row 13, column 15
 

@@ -51,6 +51,9 @@ struct TrvlState {
 // trvl from start-up to exit: FORECAST.DAT's flag, the logo, the menu loop.
 void runTrvl(TrvlState& state);
 void drawMainMenu(TrvlState& state, MenuForm form);
+// Why something could not be done, in a window over the menu (where the
+// comparison's "Please Wait" stands, widened), until a key.
+void showFailure(TrvlState& state, const std::string& reason);
 
 // The activities of the main menu keys.
 MenuForm runRequestDialog(TrvlState& state);  // B and F

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,13 @@ struct HandOff {
 };
 
 inline constexpr int kUntilInput = -1;
+
+// The backend can no longer show the screen or give input (the terminal
+// hung up, a test's script of keys ran out): the program ends, and nothing
+// on the way treats it as a failure of its own.
+struct BackendGone : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 class Backend {
  public:

@@ -16,9 +16,8 @@
 
 namespace trv {
 
-struct ScriptExhausted : std::runtime_error {
-  ScriptExhausted()
-      : std::runtime_error("the program waits for input that the script does not have") {}
+struct ScriptExhausted : BackendGone {
+  ScriptExhausted() : BackendGone("the program waits for input that the script does not have") {}
 };
 
 // Thrown by startProgram: the test may then run the named program on the

@@ -96,7 +96,7 @@ std::string screenText(const Screen& screen) {
 
 }  // namespace
 
-TerminalGone::TerminalGone() : std::runtime_error(texts::kTerminalGone) {}
+TerminalGone::TerminalGone() : BackendGone(texts::kTerminalGone) {}
 
 TerminalBackend::TerminalBackend(int fd, const TerminfoFacts& facts,
                                  std::optional<TerminalHandOff> inherited)

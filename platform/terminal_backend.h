@@ -20,7 +20,7 @@
 namespace trv {
 
 // The terminal stopped taking or giving bytes (hung up or closed).
-struct TerminalGone : std::runtime_error {
+struct TerminalGone : BackendGone {
   TerminalGone();
 };
 

@@ -3,35 +3,23 @@
 
 namespace trv::compat_texts {
 
-const char* const kMenuTitle = "C O M P A R I S O N  M E N U";
+const ScreenText kMenuTitle{8, 26, "C O M P A R I S O N  M E N U"};
 
-const char* const kDateQuestion = "      What will be the date          ";
-const char* const kDateHints[3] = {"   Press <Enter> for Current Date   ",
-                                   "    or ENTER DATE AS MM-DD-YYYY     ",
-                                   " Example: June 9, 1995 = 06-09-1995 "};
-const char* const kDateAbortHint = "Press <ESC> to abort!                ";
-const char* const kDatePrompt = "for the comparison?    -  -";
+const ScreenText kDateQuestion{12, 21, "      What will be the date          "};
+const ScreenText kDatePrompt{14, 27, "for the comparison?    -  -"};
 
-const char* const kPersonQuestion[3] = {"  Who is first person for comparison? ",
-                                        "  Who is second person to compare?    ",
-                                        "                                      "};
-const char* const kEnterFullName = "           ENTER FULL NAME           ";
-const char* const kOrEnterX = "   OR ENTER `X' FOR NAME DATABASE!   ";
-const char* const kCancelHint = "   Press <ESC> to Cancel Operation   ";
-
-const char* const kBirthdateQuestion = "        What is the birthdate         ";
-const char* const kBirthdateHints[2] = {"      ENTER DATE AS MM-DD-YYYY       ",
-                                        " Example: July 4, 1776 = 07-04-1776  "};
-const char* const kBirthdateAbortHint = "Press <ESC> to abort!";
-const char* const kBirthdatePrompt = "to use?   -  -    ";
+const ScreenText kFirstPersonQuestion{12, 21, "  Who is first person for comparison? "};
+const ScreenText kSecondPersonQuestion{12, 21, "  Who is second person to compare?    "};
+const ScreenText kNoPersonQuestion{12, 21, "                                      "};
+const ScreenText kCancelHint{18, 22, "   Press <ESC> to Cancel Operation   "};
 
 const char* const kNamesHeader =
     "                        NAME COMPARISON SELECT PROGRAM                          ";
 const char* const kSecondNameBottomLine =
     " Select second name... type in the corresponding number and press <Enter>       ";
 
-const char* const kPrintTo = "Print Comparison to";
-const char* const kScreenOrPrinter = "(S)creen or (P)rinter?";
+const ScreenText kPrintTo{13, 31, "Print Comparison to"};
+const ScreenText kScreenOrPrinter{15, 30, "(S)creen or (P)rinter?"};
 
 const char* const kPressAnyKey = "- Press Any Key For Main Menu -";
 

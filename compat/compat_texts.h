@@ -1,37 +1,34 @@
-// The texts of trvlmod3: the comparison menu and its questions, the names
-// list lines, the output choice and the key prompt under the report. Texts
-// that share a place carry blanks so that each covers the one before.
+// The texts of trvlmod3: the comparison menu and its own questions (those it
+// shares with trvl's request dialog are in widgets/questions_texts.h), the
+// names list lines, the output choice and the key prompt under the report.
+// Texts that share a place carry blanks so that each covers the one before.
 #pragma once
+
+#include "widgets/screen_text.h"
 
 namespace trv::compat_texts {
 
-extern const char* const kMenuTitle;
+// The comparison menu's title, in its box.
+extern const ScreenText kMenuTitle;
 
-// The comparison date question.
-extern const char* const kDateQuestion;
-extern const char* const kDateHints[3];  // rows 17-19
-extern const char* const kDateAbortHint;
-extern const char* const kDatePrompt;
+// The comparison date question; the shared questions keep their hints.
+extern const ScreenText kDateQuestion;
+extern const ScreenText kDatePrompt;
 
-// The person question, by person (first, second) and for the output stage.
-extern const char* const kPersonQuestion[3];
-extern const char* const kEnterFullName;
-extern const char* const kOrEnterX;
-extern const char* const kCancelHint;
-
-// The typed birthdate question.
-extern const char* const kBirthdateQuestion;
-extern const char* const kBirthdateHints[2];  // rows 17 and 19
-extern const char* const kBirthdateAbortHint;
-extern const char* const kBirthdatePrompt;
+// The person question: the first person's, the second's, and the blanks of
+// the output stage.
+extern const ScreenText kFirstPersonQuestion;
+extern const ScreenText kSecondPersonQuestion;
+extern const ScreenText kNoPersonQuestion;
+extern const ScreenText kCancelHint;
 
 // The names list of a pick.
 extern const char* const kNamesHeader;
 extern const char* const kSecondNameBottomLine;
 
 // The output choice window.
-extern const char* const kPrintTo;
-extern const char* const kScreenOrPrinter;
+extern const ScreenText kPrintTo;
+extern const ScreenText kScreenOrPrinter;
 
 // The report screen, under the report.
 extern const char* const kPressAnyKey;

@@ -9,14 +9,14 @@
 
 #include "compat/compat_texts.h"
 #include "compat/report.h"
-#include "core/numbers.h"
 #include "pc/keys.h"
 #include "people/names_list.h"
 #include "records/hand_off_files.h"
 #include "records/record_file.h"
-#include "widgets/date_field.h"
 #include "widgets/frame.h"
+#include "widgets/palette.h"
 #include "widgets/print_job.h"
+#include "widgets/questions.h"
 #include "widgets/refusal.h"
 #include "widgets/window.h"
 
@@ -32,15 +32,30 @@ enum class Drawing {
   Partial,  // the frame's inside blanked, then from the title box on
 };
 
+// ComparisonStage: where the dialog stands, in the order it goes through.
+enum class Stage {
+  FirstPerson,    // the comparison date, then the first person's name
+  PickingFirst,   // the first person picked from the names database
+  SecondPerson,   // a typed first person's birthdate, then the second name
+  PickingSecond,  // the second person picked from the names database
+  Output,         // a typed second person's birthdate, then the output
+};
+
 // What the dialog was doing beyond its stage, so that F10 can send it back
 // to the person's name question.
 enum class Pending { Nothing, Birthdate, NamesList };
+
+// Clearing rows 11 to 21 before the way back to trvl.
+constexpr Colours kReturnColours{{14, 1}, {0, 7}};
+// A screen cleared for the menu after a typed birthdate: the foreground
+// stays.
+constexpr Colours kBlackBackground{{kKeepColour, 0}, {kKeepColour, 0}};
 
 struct ComparisonDialog {
   ComparisonDialog(Console& c, PrinterStream& p) : console(c), printer(p) {}
   Console& console;
   PrinterStream& printer;
-  int stage = 0;  // ComparisonStage
+  Stage stage = Stage::FirstPerson;
   ComparisonReport report;
   char output = 0;  // the remembered output choice, 'S' or 'P'
   Pending pending = Pending::Nothing;
@@ -55,9 +70,37 @@ struct Restart {
   bool askDate = true;
 };
 
-// The person a stage belongs to: the first up to stage 2, then the second.
+// Whether a stage belongs to the first person: up to SecondPerson, whose
+// birthdate question is still the first person's.
+bool firstPersonStage(Stage stage) { return stage <= Stage::SecondPerson; }
+
 ComparedPerson& stagePerson(ComparisonDialog& d) {
-  return d.stage <= 2 ? d.report.first : d.report.second;
+  return firstPersonStage(d.stage) ? d.report.first : d.report.second;
+}
+
+// The stage once the person asked for (or picked) at this stage is named.
+Stage namedStage(Stage stage) {
+  switch (stage) {
+    case Stage::FirstPerson:
+    case Stage::PickingFirst:
+      return Stage::SecondPerson;
+    default:
+      return Stage::Output;
+  }
+}
+
+const ScreenText& personQuestion(Stage stage) {
+  switch (stage) {
+    case Stage::FirstPerson:
+    case Stage::PickingFirst:
+      return text::kFirstPersonQuestion;
+    case Stage::SecondPerson:
+    case Stage::PickingSecond:
+      return text::kSecondPersonQuestion;
+    case Stage::Output:
+      break;
+  }
+  return text::kNoPersonQuestion;
 }
 
 // Accepts a start token other than a blank and blanks it; a missing or empty
@@ -77,7 +120,7 @@ bool checkStartToken(Console& c) {
 
 // The reason on row 25 until a key.
 void showStartFailure(Console& c, const std::string& reason) {
-  c.setColour(7, 0);
+  c.use(palette::kPlain);
   c.blanksAt(25, 1, kColumns);
   c.printAt(25, 1, std::string_view(reason).substr(0, kColumns - 1));
   try {
@@ -95,7 +138,7 @@ void returnToMain(ComparisonDialog& d, bool clear) {
   for (;;) {
     try {
       if (clear) {
-        c.setColours(14, 1, 0, 7);
+        c.use(kReturnColours);
         for (int row = 11; row <= 21; ++row) c.blanksAt(row, 12, 57);
       }
       try {
@@ -114,7 +157,7 @@ void returnToMain(ComparisonDialog& d, bool clear) {
 void drawComparisonMenu(ComparisonDialog& d, Drawing drawing) {
   Console& c = d.console;
   if (drawing == Drawing::Cleared) {
-    c.setColour(0, 0);
+    c.use(palette::kBlack);
     c.clearScreen();
   }
   if (drawing == Drawing::Partial) {
@@ -124,99 +167,35 @@ void drawComparisonMenu(ComparisonDialog& d, Drawing drawing) {
     drawMainFrame(c);
     d.cover = Cover::MainFrame;
   }
-  c.setColour(0, 7);
+  c.use(palette::kTitleBox);
   c.drawDoubleBox(7, 24, 1, 30);
-  c.setForeground(15);
-  c.printAt(8, 26, text::kMenuTitle);
-  c.setColours(11, 1, 7, 0);
-  c.setBackground(c.pick(1, 0));
+  c.use(palette::kTitle);
+  printAt(c, text::kMenuTitle);
+  c.use(palette::kQuestion);
+  c.use(palette::kWorkArea);
   c.blanksAt(20, 12, 58);
 }
 
 // The comparison date; false on Escape.
 bool askComparisonDate(ComparisonDialog& d) {
-  Console& c = d.console;
-  c.printAt(12, 21, text::kDateQuestion);
-  c.blanksAt(14, 29, 37);
-  for (;;) {
-    c.setColours(14, 0, 7, 0);
-    for (int i = 0; i < 3; ++i) c.printAt(17 + i, 22, text::kDateHints[i]);
-    c.setColours(14, 1, 7, 0);
-    c.printAt(21, 30, text::kDateAbortHint);
-    c.blanksAt(14, 48, 14);
-    c.setColours(11, 1, 7, 0);
-    c.printAt(14, 27, text::kDatePrompt);
-    c.setBackground(c.pick(1, 0));
-    c.blanksAt(11, 36, 10);
-    const EnteredDate date = enterDateToUse(c);
-    if (date.aborted) return false;
-    if (validateDate(c, date.date)) {
-      d.report.date = date.date;
-      return true;
-    }
-  }
+  const EnteredDate date = askDateToUse(d.console, {text::kDateQuestion, text::kDatePrompt, false});
+  if (date.aborted) return false;
+  d.report.date = date.date;
+  return true;
 }
 
-// The name line; an F10 pressed while it is typed is acted upon once Enter
-// has finished the line.
-std::string readNameLine(Console& c) {
-  bool restart = false;
-  for (;;) {
-    std::string line;
-    try {
-      line = c.readLine();
-    } catch (const F10Escape&) {
-      restart = true;
-      continue;
-    }
-    if (restart) throw F10Escape{};
-    return line;
-  }
-}
-
-// The person question's texts; at stages 0 and 2 also the answer.
-std::string askPerson(ComparisonDialog& d) {
+// The person question of the stage; at the output stage only its texts.
+NameAnswer askPerson(ComparisonDialog& d) {
   Console& c = d.console;
-  c.setColours(11, 1, 7, 0);
   c.armF10();
-  c.printAt(12, 21, text::kPersonQuestion[d.stage / 2]);
-  for (int row = 13; row <= 20; ++row) c.blanksAt(row, 22, 38);
-  if (d.stage == 4) {
-    c.setColours(14, 1, 7, 0);
+  showPersonQuestion(c, personQuestion(d.stage));
+  if (d.stage == Stage::Output) {
+    c.use(palette::kAbortHint);
     c.blanksAt(17, 22, 37);
-    c.printAt(18, 22, text::kCancelHint);
+    printAt(c, text::kCancelHint);
     return {};
   }
-  c.setColours(14, 0, 7, 0);
-  c.printAt(17, 22, text::kEnterFullName);
-  c.printAt(18, 22, text::kOrEnterX);
-  c.setColours(11, 1, 7, 0);
-  c.moveCursor(14, 31);
-  return readNameLine(c);
-}
-
-// The typed birthdate question, from its repeat point when the question
-// itself is not to be shown; nothing on Escape.
-std::optional<Date> askBirthdate(ComparisonDialog& d, bool fromRepeatPoint) {
-  Console& c = d.console;
-  if (!fromRepeatPoint) {
-    c.printAt(12, 21, text::kBirthdateQuestion);
-    c.blanksAt(14, 21, 38);
-    c.blanksAt(18, 22, 37);
-  }
-  for (;;) {
-    c.setColours(14, 0, 7, 0);
-    c.printAt(17, 22, text::kBirthdateHints[0]);
-    c.printAt(19, 22, text::kBirthdateHints[1]);
-    c.setColours(14, 1, 7, 0);
-    c.printAt(21, 30, text::kBirthdateAbortHint);
-    c.blanksAt(14, 37, 14);
-    c.setColours(11, 1, 7, 0);
-    c.printAt(14, 29, text::kBirthdatePrompt);
-    const EnteredDate date = enterBirthdate(c);
-    if (date.aborted) return std::nullopt;
-    if (validateDate(c, date.date)) return date.date;
-  }
+  return readName(c, F10WhileTyping::ActsAfterEnter);
 }
 
 // The person of this stage is complete.
@@ -228,25 +207,25 @@ void storePositions(ComparisonDialog& d, const Date& birthdate) {
 // instead; either way the stage then moves on. False on Escape.
 bool pickPerson(ComparisonDialog& d) {
   Console& c = d.console;
-  ++d.stage;
+  const bool first = d.stage == Stage::FirstPerson;
+  d.stage = first ? Stage::PickingFirst : Stage::PickingSecond;
   d.pending = Pending::NamesList;
   d.cover = Cover::WholeScreen;
-  const char* bottomLine = d.stage == 1 ? kSelectBottomLine : text::kSecondNameBottomLine;
+  const char* bottomLine = first ? kSelectBottomLine : text::kSecondNameBottomLine;
   const PickedPerson picked = selectPerson(c, text::kNamesHeader, bottomLine);
   stagePerson(d).name = picked.name;
   if (validateDate(c, picked.birthdate)) {
     storePositions(d, picked.birthdate);
-    ++d.stage;
-    d.pending = Pending::Nothing;
-    c.setColour(0, 0);
+    c.use(palette::kBlack);
   } else {
-    const std::optional<Date> typed = askBirthdate(d, true);
+    // Typed over the names list, from the birthdate question's repeat point.
+    const std::optional<Date> typed = askBirthdate(c);
     if (!typed) return false;
     storePositions(d, *typed);
-    ++d.stage;
-    d.pending = Pending::Nothing;
-    c.setBackground(0);
+    c.use(kBlackBackground);
   }
+  d.stage = namedStage(d.stage);
+  d.pending = Pending::Nothing;
   c.clearScreen();
   return true;
 }
@@ -254,15 +233,16 @@ bool pickPerson(ComparisonDialog& d) {
 // A typed person's birthdate. False on Escape.
 bool typePerson(ComparisonDialog& d, const std::string& name) {
   Console& c = d.console;
-  d.stage += 2;
+  d.stage = namedStage(d.stage);
   d.pending = Pending::Birthdate;
   stagePerson(d).name = name;
-  const std::optional<Date> birthdate = askBirthdate(d, false);
+  showBirthdateQuestion(c);
+  const std::optional<Date> birthdate = askBirthdate(c);
   if (!birthdate) return false;
   storePositions(d, *birthdate);
   d.pending = Pending::Nothing;
   d.cover = Cover::WholeScreen;
-  c.setBackground(0);
+  c.use(kBlackBackground);
   c.clearScreen();
   return true;
 }
@@ -271,10 +251,19 @@ bool typePerson(ComparisonDialog& d, const std::string& name) {
 // restart stands unless a waiting key changes it.
 char chooseOutput(ComparisonDialog& d) {
   Console& c = d.console;
-  drawWindow(c, WindowSpec{"", 2, 11, 15, 17, 65, 15, 3, -4, 1});
-  c.setColours(14, 0, 7, 0);
-  c.printAt(13, 31, text::kPrintTo);
-  c.printAt(15, 30, text::kScreenOrPrinter);
+  drawWindow(c, WindowSpec{.title = "",
+                           .titlePlace = 2,
+                           .top = 11,
+                           .left = 15,
+                           .bottom = 17,
+                           .right = 65,
+                           .attribute = 15,
+                           .frameStyle = 3,
+                           .shadow = -4,
+                           .sound = 1});
+  c.use(palette::kWindowText);
+  printAt(c, text::kPrintTo);
+  printAt(c, text::kScreenOrPrinter);
   for (;;) {
     const Key key = c.readKeyNoWait();
     if (!key) {
@@ -303,13 +292,13 @@ void runDialog(ComparisonDialog& d, Restart restart) {
   Console& c = d.console;
   for (;;) {
     drawComparisonMenu(d, restart.drawing);
-    if (d.stage == 0 && restart.askDate && !askComparisonDate(d)) {
+    if (d.stage == Stage::FirstPerson && restart.askDate && !askComparisonDate(d)) {
       returnToMain(d, true);
       return;
     }
     restart = {Drawing::Full, true};
-    const std::string answer = askPerson(d);
-    if (d.stage == 4) {
+    const NameAnswer answer = askPerson(d);
+    if (d.stage == Stage::Output) {
       const char output = chooseOutput(d);
       if (output == 0) {
         returnToMain(d, true);
@@ -320,9 +309,17 @@ void runDialog(ComparisonDialog& d, Restart restart) {
       return;
     }
     // Escape at the name line abandons the dialog like Escape anywhere else.
-    const bool escaped = answer.size() == 1 && answer[0] == keys::kEscape;
     bool complete = false;
-    if (!escaped) complete = toUpper(answer) == "X" ? pickPerson(d) : typePerson(d, answer);
+    switch (answer.kind) {
+      case NameAnswer::Kind::Escape:
+        break;
+      case NameAnswer::Kind::Database:
+        complete = pickPerson(d);
+        break;
+      case NameAnswer::Kind::Name:
+        complete = typePerson(d, answer.name);
+        break;
+    }
     if (!complete) {
       returnToMain(d, true);
       return;
@@ -337,7 +334,7 @@ void runDialog(ComparisonDialog& d, Restart restart) {
 Restart restartAfterF10(ComparisonDialog& d) {
   Restart restart{d.cover == Cover::MainFrame ? Drawing::Partial : Drawing::Cleared, true};
   if (d.pending != Pending::Nothing) {
-    d.stage = d.stage <= 2 ? 0 : 2;
+    d.stage = firstPersonStage(d.stage) ? Stage::FirstPerson : Stage::SecondPerson;
     restart.askDate = false;
     d.pending = Pending::Nothing;
   }

@@ -2,8 +2,9 @@
 // the person (typed, or picked from the names database with X), the
 // birthdate, and for a chart the number of days, the cover sheet, screen or
 // printer and the spacing. The forecast variant hands over to the forecast
-// front end after the birthdate. The F10 escape is armed once the first
-// date is known.
+// front end after the birthdate. The date, person and birthdate questions
+// are those it shares with the comparison dialog (widgets/questions.h). The
+// F10 escape is armed once the first date is known.
 #include <optional>
 #include <string>
 
@@ -12,7 +13,8 @@
 #include "main/chart.h"
 #include "main/chart_texts.h"
 #include "pc/keys.h"
-#include "widgets/date_field.h"
+#include "widgets/palette.h"
+#include "widgets/questions.h"
 
 namespace trv {
 
@@ -22,82 +24,26 @@ namespace text = dialog_text;
 
 constexpr int kMaxDays = 32767;
 
+// The title box of the dialog.
+constexpr Colours kHeaderColours{{15, 10}, {7, 0}};
+
 const text::DialogVariantTexts& textsFor(DialogVariant variant) {
   return variant == DialogVariant::Forecast ? text::kForecastDialog : text::kChartDialog;
 }
 
-void useQuestionColour(Console& c) { c.setColours(11, 1, 7, 0); }
-void useHintColour(Console& c) { c.setColours(14, 0, 7, 0); }
-void useAbortHintColour(Console& c) { c.setColours(14, 1, 7, 0); }
-
 void drawHeader(Console& c, const text::DialogVariantTexts& t) {
-  c.setColours(15, 10, 7, 0);
+  c.use(kHeaderColours);
   c.drawDoubleBox(7, 24, 1, 30);
-  c.printAt(8, 26, t.title);
-  useQuestionColour(c);
+  printAt(c, t.title);
+  c.use(palette::kQuestion);
   for (int row = 12; row <= 21; ++row) c.blanksAt(row, 15, 48);
-}
-
-// The first date, asked until it is accepted; nothing on Escape.
-std::optional<Date> askFirstDate(TrvlState& state, const text::DialogVariantTexts& t) {
-  Console& c = state.console;
-  c.printAt(12, 21, t.dateQuestion);
-  for (;;) {
-    c.blanksAt(14, 29, 37);
-    useHintColour(c);
-    int row = 17;
-    for (const char* hint : text::kDateHints) c.printAt(row++, 22, hint);
-    useAbortHintColour(c);
-    c.printAt(21, 30, text::kAbortHintLong);
-    c.blanksAt(14, 48, 14);
-    useQuestionColour(c);
-    c.printAt(14, 27, t.datePrompt);
-    c.setBackground(c.pick(1, 0));
-    c.blanksAt(11, 36, 10);
-    const EnteredDate date = enterDateToUse(c);
-    if (date.aborted) {
-      if (date.abortedAtPlace == 1) state.dialogVariant = DialogVariant::Chart;
-      return std::nullopt;
-    }
-    if (validateDate(c, date.date)) return date.date;
-  }
-}
-
-// The name line; the Escape character alone when the user pressed Escape.
-std::string askName(Console& c, const text::DialogVariantTexts& t) {
-  c.printAt(12, 21, t.personQuestion);
-  for (int row = 13; row <= 20; ++row) c.blanksAt(row, 22, 38);
-  useHintColour(c);
-  c.printAt(17, 22, text::kNameHints[0]);
-  c.printAt(18, 22, text::kNameHints[1]);
-  useQuestionColour(c);
-  c.moveCursor(14, 31);
-  return c.readLine();
-}
-
-void drawBirthdateQuestion(Console& c) {
-  c.printAt(12, 21, text::kBirthdateQuestion);
-  c.blanksAt(14, 21, 38);
-  c.blanksAt(18, 22, 37);
-}
-
-EnteredDate askBirthdate(Console& c) {
-  useHintColour(c);
-  c.printAt(17, 22, text::kBirthdateHint);
-  c.printAt(19, 22, text::kBirthdateExample);
-  useAbortHintColour(c);
-  c.printAt(21, 30, text::kAbortHint);
-  c.blanksAt(14, 37, 14);
-  useQuestionColour(c);
-  c.printAt(14, 29, text::kBirthdatePrompt);
-  return enterBirthdate(c);
 }
 
 // The number of days, asked until it is 1 to 32,767; nothing on Escape.
 std::optional<int> askDays(Console& c) {
   for (bool again = false;; again = true) {
-    useQuestionColour(c);
-    c.printAt(12, 21, text::kDaysQuestion);
+    c.use(palette::kQuestion);
+    printAt(c, text::kDaysQuestion);
     c.blanksAt(17, 22, 40);
     c.blanksAt(19, 22, 40);
     // A refused answer is blanked, so the next one is not read over it.
@@ -116,7 +62,7 @@ std::optional<int> askDays(Console& c) {
 enum class Answer { Yes, No, Escape };
 
 Answer askCoverSheet(Console& c) {
-  c.printAt(12, 21, text::kCoverQuestion);
+  printAt(c, text::kCoverQuestion);
   const Key key = c.waitKey();
   if (key.is(keys::kEscape)) return Answer::Escape;
   return key.upper() == 'N' ? Answer::No : Answer::Yes;
@@ -124,7 +70,7 @@ Answer askCoverSheet(Console& c) {
 
 // 'S', 'P' or Escape; other keys beep.
 char askOutput(Console& c) {
-  c.printAt(12, 21, text::kOutputQuestion);
+  printAt(c, text::kOutputQuestion);
   for (;;) {
     const Key key = c.waitKey();
     if (key.is(keys::kEscape)) return keys::kEscape;
@@ -135,11 +81,9 @@ char askOutput(Console& c) {
 }
 
 std::optional<Spacing> askSpacing(Console& c) {
-  for (const text::HotKeyLine& line : text::kSpacingLines) c.printAt(line.row, 21, line.text);
-  c.setForeground(15);
-  for (const text::HotKeyLine& line : text::kSpacingLines) {
-    c.printAt(line.row, line.keyColumn, line.key);
-  }
+  for (const text::HotKeyLine& line : text::kSpacingLines) printAt(c, line.line);
+  c.use(palette::kHotKey);
+  for (const text::HotKeyLine& line : text::kSpacingLines) printAt(c, line.key);
   const Key key = c.waitKey();
   if (key.is(keys::kEscape)) return std::nullopt;
   switch (key.upper()) {
@@ -191,51 +135,49 @@ MenuForm runRequestDialog(TrvlState& state) {
   drawHeader(c, t);
 
   ChartRequest request;
-  Date birth;
-  bool haveBirthdate = false;
+  std::optional<Date> birth;
   if (state.databaseReturn) {
     // Back from a pick: the flag is cleared at once, so an Escape or F10
     // from here on leads to the menu and not into this dialog again.
     state.databaseReturn = false;
     request.firstDate = state.pendingFirstDate;
     request.name = state.picked.name;
-    birth = state.picked.birthdate;
-    haveBirthdate = true;
-  } else {
-    const std::optional<Date> first = askFirstDate(state, t);
-    if (!first) return MenuForm::PartialA;
-    request.firstDate = *first;
-    useQuestionColour(c);
-    armEscape(state);
-    const std::string name = askName(c, t);
-    if (name == std::string(1, keys::kEscape)) return MenuForm::PartialA;
-    if (toUpper(name) == text::kDatabaseAnswer) {
-      state.pendingFirstDate = request.firstDate;
-      state.cover = Cover::WholeScreen;
-      state.picked = selectPerson(c);
-      state.databaseReturn = true;
-      return MenuForm::Full;
-    }
-    request.name = name;
-    drawBirthdateQuestion(c);
-  }
-
-  for (;;) {
-    if (!haveBirthdate) {
-      const EnteredDate typed = askBirthdate(c);
-      if (typed.aborted) return MenuForm::PartialA;
-      birth = typed.date;
-    }
-    if (validateDate(c, birth)) break;
     // A picked person's refused birthdate is typed instead, under its question.
-    if (haveBirthdate) {
-      useQuestionColour(c);
-      drawBirthdateQuestion(c);
+    if (validateDate(c, state.picked.birthdate)) {
+      birth = state.picked.birthdate;
+    } else {
+      showBirthdateQuestion(c);
+      birth = askBirthdate(c);
     }
-    haveBirthdate = false;
+  } else {
+    const EnteredDate first = askDateToUse(c, {t.dateQuestion, t.datePrompt, true});
+    if (first.aborted) {
+      if (first.abortedAtPlace == 1) state.dialogVariant = DialogVariant::Chart;
+      return MenuForm::PartialA;
+    }
+    request.firstDate = first.date;
+    armEscape(state);
+    showPersonQuestion(c, t.personQuestion);
+    NameAnswer answer = readName(c, F10WhileTyping::ActsAtOnce);
+    switch (answer.kind) {
+      case NameAnswer::Kind::Escape:
+        return MenuForm::PartialA;
+      case NameAnswer::Kind::Database:
+        state.pendingFirstDate = request.firstDate;
+        state.cover = Cover::WholeScreen;
+        state.picked = selectPerson(c);
+        state.databaseReturn = true;
+        return MenuForm::Full;
+      case NameAnswer::Kind::Name:
+        break;
+    }
+    request.name = std::move(answer.name);
+    showBirthdateQuestion(c);
+    birth = askBirthdate(c);
   }
-  request.birthdate = birth;
-  request.dayCount = daysBetween(birth, request.firstDate);
+  if (!birth) return MenuForm::PartialA;
+  request.birthdate = *birth;
+  request.dayCount = daysBetween(*birth, request.firstDate);
 
   if (state.dialogVariant == DialogVariant::Forecast) return runForecastFrontEnd(state, request);
   return finishChartRequest(state, request);

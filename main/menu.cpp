@@ -28,7 +28,7 @@ void drawMenuItems(TrvlState& state) {
   c.use(palette::kTitleBox);
   c.drawDoubleBox(7, 24, 1, 30);
   if (state.databaseReturn) return;
-  c.use(palette::kHotKey);
+  c.use(palette::kTitle);
   c.printAt(8, 26, menu_texts::kTitle);
   c.use(palette::kQuestion);
   for (const MenuItem& item : kItems) c.printAt(item.row, 30, item.text);

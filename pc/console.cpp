@@ -37,14 +37,6 @@ void Console::setForeground(int foreground) { foreground_ = foreground & 31; }
 
 void Console::setBackground(int background) { background_ = background & 15; }
 
-void Console::setColours(int colourFg, int colourBg, int monoFg, int monoBg) {
-  if (colour()) {
-    setColour(colourFg, colourBg);
-  } else {
-    setColour(monoFg, monoBg);
-  }
-}
-
 void Console::use(ColourPair pair) {
   if (pair.foreground != kKeepColour) setForeground(pair.foreground);
   if (pair.background != kKeepColour) setBackground(pair.background);

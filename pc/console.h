@@ -58,10 +58,6 @@ class Console {
   int screenMode() const { return screenMode_; }
   void setScreenMode(int adapter) { screenMode_ = adapter; }
   bool colour() const { return screenMode_ > 1; }
-  // The colour screen's value or the monochrome one, by ScreenMode.
-  int pick(int colourValue, int monochromeValue) const {
-    return colour() ? colourValue : monochromeValue;
-  }
   // Decides the adapter from the terminal's colours and sets ScreenMode.
   int detectAdapter();
 
@@ -69,8 +65,6 @@ class Console {
   void setColour(int foreground, int background);
   void setForeground(int foreground);
   void setBackground(int background);
-  // The colour pair of a colour screen or of a monochrome one, by ScreenMode.
-  void setColours(int colourFg, int colourBg, int monoFg, int monoBg);
   // The role's pair for this screen, by ScreenMode: the one place where
   // colour and monochrome part.
   void use(const Colours& colours) { use(colour() ? colours.colour : colours.monochrome); }

@@ -21,8 +21,10 @@ inline constexpr Colours kWorkArea{{kKeep, 1}, {kKeep, 0}};
 inline constexpr Colours kFrame{{7, 1}, {7, 0}};
 // The product banner and the maker line on the main frame.
 inline constexpr Colours kBanner{{15, 1}, {15, 0}};
-// The title box of a menu, in both modes.
+// The title box of a menu, in both modes, and the title in it: the box's
+// background stays.
 inline constexpr Colours kTitleBox{{0, 7}, {0, 7}};
+inline constexpr Colours kTitle{{15, kKeep}, {15, kKeep}};
 // Questions and menu entries.
 inline constexpr Colours kQuestion{{11, 1}, {7, 0}};
 // Hints under a question, such as "   Press <Enter> for Current Date   ".

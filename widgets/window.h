@@ -1,7 +1,9 @@
 // widgets/: the screen pieces the programs share, built on the console:
 // framed windows (this file), the main frame (frame.h), the date entry field
-// (date_field.h), the print-job panel and its recovery (print_job.h), and
-// the refusal of a program started by hand (refusal.h).
+// (date_field.h), the questions both dialogs ask (questions.h), the
+// print-job panel and its recovery (print_job.h), the refusal of a program
+// started by hand (refusal.h), the colour roles (palette.h) and the texts at
+// their places (screen_text.h).
 //
 // Framed windows drawn straight into the screen cells: six frame styles, a
 // title on the top or bottom edge, a drop shadow, and an opening that grows

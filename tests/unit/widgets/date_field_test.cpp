@@ -6,6 +6,7 @@
 
 #include "pc/keys.h"
 #include "tests/unit/test_support.h"
+#include "widgets/palette.h"
 
 namespace trv {
 namespace {
@@ -19,7 +20,7 @@ struct FieldRun {
 
 // Prints the caller's dashes, then runs the field on the keys.
 FieldRun runField(HeadlessConsole& h, const DateFieldLayout& field, std::string_view keys) {
-  h.console.setColours(11, 1, 7, 0);
+  h.console.use(palette::kQuestion);
   h.console.printAt(field.row, field.monthColumn, "  -  -    ");
   h.backend.type(keys);
   try {

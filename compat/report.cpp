@@ -7,6 +7,7 @@
 
 #include "compat/compat_texts.h"
 #include "widgets/palette.h"
+#include "widgets/print_job.h"
 
 namespace trv {
 
@@ -36,13 +37,10 @@ ReportEnd showComparison(Console& console, PrinterStream& printer, const Compari
   drawReport(console, report);
   if (output == 'P') {
     try {
+      PrintJobScope job(printer);
       composeComparisonReport(printer, report);
-      printer.endJob();
-    } catch (const F10Escape&) {
-      printer.abandonJob();
-      throw;
+      job.finish();
     } catch (const std::exception&) {
-      printer.abandonJob();
       return ReportEnd::PrintFailed;
     }
   }

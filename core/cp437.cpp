@@ -1,5 +1,6 @@
-// The code page 437 glyph table (code 0 and 255 show as blanks) and its
-// reverse lookup for typed characters.
+// The code page 437 glyph table (code 0 and 255 show as blanks), its
+// reverse lookup for typed characters, its nearest ASCII characters and its
+// capitals.
 #include "core/cp437.h"
 
 #include <array>
@@ -30,6 +31,19 @@ constexpr std::array<const char*, 256> kGlyphs = {
 };
 // clang-format on
 
+// The nearest ASCII character of the glyphs 0-31 and 128-255, row by row as
+// in kGlyphs.
+constexpr std::string_view kAsciiOfControls = " oo******oo*****><|!PS-|^v><L-^v";
+constexpr std::string_view kAsciiOfUpperHalf =
+    "CueaaaaceeeiiiAA"   // 80
+    "EaAooouuyOUcLYPf"   // 90
+    "aiounNao?--%%!<>"   // A0
+    "###|++++++|+++++"   // B0
+    "++++-++++++++=++"   // C0
+    "+++++++++++#####"   // D0
+    "aBGpSsutFOOd8fen"   // E0
+    "=+><()/~o..vn2# ";  // F0
+
 char32_t decodeGlyph(std::string_view utf8) {
   auto byte = [&](size_t i) { return static_cast<char32_t>(static_cast<uint8_t>(utf8[i])); };
   if (utf8.size() == 1) return byte(0);
@@ -55,6 +69,36 @@ char32_t cp437ToUnicode(uint8_t ch) { return decodeGlyph(kGlyphs[ch]); }
 uint8_t cp437FromUnicode(char32_t cp) {
   auto found = upperHalf().find(cp);
   return found == upperHalf().end() ? 0 : found->second;
+}
+
+char cp437NearestAscii(uint8_t ch) {
+  if (ch < 32) return kAsciiOfControls[ch];
+  if (ch == 127) return '^';
+  if (ch > 127) return kAsciiOfUpperHalf[ch - 128];
+  return static_cast<char>(ch);
+}
+
+uint8_t cp437Capital(uint8_t ch) {
+  if (ch >= 'a' && ch <= 'z') return static_cast<uint8_t>(ch - 'a' + 'A');
+  switch (ch) {
+    case 0x81:  // ü
+      return 0x9A;
+    case 0x82:  // é
+      return 0x90;
+    case 0x84:  // ä
+      return 0x8E;
+    case 0x86:  // å
+      return 0x8F;
+    case 0x87:  // ç
+      return 0x80;
+    case 0x91:  // æ
+      return 0x92;
+    case 0x94:  // ö
+      return 0x99;
+    case 0xA4:  // ñ
+      return 0xA5;
+  }
+  return ch;
 }
 
 }  // namespace trv

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/cp437.h"
+
 namespace trv {
 
 std::string formatNumber(int64_t n) {
@@ -69,9 +71,7 @@ int64_t leadingWholeNumber(std::string_view text) {
 
 std::string toUpper(std::string_view text) {
   std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : out) c = static_cast<char>(cp437Capital(static_cast<uint8_t>(c)));
   return out;
 }
 

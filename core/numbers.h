@@ -1,6 +1,7 @@
 // The number conventions shared by every screen and printout: how whole
 // numbers and reals are written into text, rounding halves to even, and
-// reading the number at the start of a typed text.
+// reading the number at the start of a typed text, and the capitals of a
+// text.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,8 @@ double leadingNumber(std::string_view text);
 // leadingNumber rounded half to even and kept within the 32-bit range.
 int64_t leadingWholeNumber(std::string_view text);
 
+// The text of code page 437 characters with every letter as its capital
+// (cp437Capital), accented letters included.
 std::string toUpper(std::string_view text);
 
 }  // namespace trv

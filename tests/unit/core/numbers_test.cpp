@@ -1,7 +1,9 @@
-// Number formatting, rounding and reading typed numbers.
+// Number formatting, rounding, reading typed numbers and capitals.
 #include "core/numbers.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace trv {
 namespace {
@@ -35,6 +37,19 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStartOfTheText) {
   };
   for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(leadingNumber(text), value) << text;
   EXPECT_EQ(leadingWholeNumber("99999999999999"), 2147483647);
+}
+
+TEST(ToUpper, TheCapitalsCodePage437Has) {
+  // "José Müller" and the other letters with a capital in the code page;
+  // those without one, digits and signs stay as they are.
+  const std::pair<std::string, std::string> cases[] = {
+      {"Jos\x82 M\x81ller", "JOS\x90 M\x9aLLER"},
+      {"\x87\x84\x94\x86\x91\xa4", "\x80\x8e\x99\x8f\x92\xa5"},
+      {"\x85\x83\xa0\x8a\x98\xe1", "\x85\x83\xa0\x8a\x98\xe1"},  // à â á è ÿ ß
+      {"ann lee 4-7 X", "ANN LEE 4-7 X"},
+      {"\x90\x9a\xa5", "\x90\x9a\xa5"},
+  };
+  for (const auto& [text, upper] : cases) EXPECT_EQ(toUpper(text), upper) << text;
 }
 
 }  // namespace

@@ -94,11 +94,13 @@ class FrameRecorder : public trv::HeadlessBackend {
 };
 
 size_t renderedBytes(const std::vector<FrameRecorder::Frame>& frames) {
-  const trv::TerminalCaps caps{16, true};
+  // The harness's terminal: xterm-256color in a UTF-8 locale, 80x25.
+  const trv::TerminalProfile profile = trv::makeProfile(
+      trv::readTerminfo("xterm-256color", -1), trv::charsetNamed("UTF-8"), trv::ColourChoice{});
   size_t bytes = 0;
   for (size_t i = 1; i < frames.size(); ++i) {
     bytes += trv::renderFrame(frames[i - 1].screen, frames[i - 1].cursor, frames[i].screen,
-                              frames[i].cursor, caps, false)
+                              frames[i].cursor, profile, trv::Placement{}, false)
                  .size();
   }
   return bytes;

@@ -1,11 +1,11 @@
 // The KeyDecoder's built-in sequence table and the rules for what the table
 // does not hold: CSI and SS3 keys with modifiers (reported as the plain key),
-// SGR and X10 mouse reports, UTF-8 characters and the lone Escape.
+// SGR and X10 mouse reports, UTF-8 or single-byte characters and the lone
+// Escape.
 #include "platform/key_decoder.h"
 
 #include <algorithm>
 
-#include "core/cp437.h"
 #include "pc/keys.h"
 
 namespace trv {
@@ -82,16 +82,49 @@ uint8_t buttonMask(int code) {
 // Motion reports and wheel or extra buttons are not clicks.
 bool isClickCode(int code) { return (code & (32 | 64 | 128)) == 0; }
 
-// A reported row or column, 1-based; 0 where it is out of range.
-uint8_t cellNumber(int n) { return n >= 1 && n <= 255 ? static_cast<uint8_t>(n) : 0; }
+InputEvent tableEvent(const SequenceEntry& entry) {
+  return entry.ch ? InputEvent::character(entry.ch) : InputEvent::extendedKey(entry.scan);
+}
 
 }  // namespace
 
 KeyDecoder::KeyDecoder() {
+  for (const SequenceEntry& entry : kSequences) addSequence(entry.bytes, tableEvent(entry));
+}
+
+KeyDecoder::KeyDecoder(const std::vector<std::pair<std::string, InputEvent>>& terminalKeys) {
+  for (const auto& [bytes, event] : terminalKeys) addSequence(bytes, event);
   for (const SequenceEntry& entry : kSequences) {
-    addSequence(entry.bytes,
-                entry.ch ? InputEvent::character(entry.ch) : InputEvent::extendedKey(entry.scan));
+    if (!table_.contains(std::string_view(entry.bytes)))
+      addSequence(entry.bytes, tableEvent(entry));
   }
+}
+
+void KeyDecoder::setCharset(const Charset& charset) {
+  utf8_ = charset.utf8;
+  upperHalf_ = charset.upperHalf;
+}
+
+void KeyDecoder::setScreenOrigin(int top, int left) {
+  top_ = top;
+  left_ = left;
+}
+
+// A press at the terminal's column and row as the cell of the screen it
+// was on (0, 0 outside the screen).
+InputEvent KeyDecoder::pressAt(int code, int column, int row) const {
+  const int screenRow = row - top_;
+  const int screenColumn = column - left_;
+  if (screenRow < 1 || screenRow > kRows || screenColumn < 1 || screenColumn > kColumns) {
+    return InputEvent::press(buttonMask(code));
+  }
+  return InputEvent::press(buttonMask(code), static_cast<uint8_t>(screenRow),
+                           static_cast<uint8_t>(screenColumn));
+}
+
+// A typed character as the code page 437 code it gives, if any.
+void KeyDecoder::pushTyped(char32_t cp, std::deque<InputEvent>& out) const {
+  if (const uint8_t code = cp437ForTyped(cp)) out.push_back(InputEvent::character(code));
 }
 
 void KeyDecoder::addSequence(const std::string& bytes, InputEvent event) {
@@ -129,7 +162,11 @@ size_t KeyDecoder::decodeOne(std::string_view bytes, bool noMore,
                              std::deque<InputEvent>& out) const {
   const auto byte = static_cast<uint8_t>(bytes[0]);
   if (byte == 0x1b) return decodeEscape(bytes, noMore, out);
-  if (byte >= 0x80) return decodeUtf8(bytes, noMore, out);
+  if (byte >= 0x80 && utf8_) return decodeUtf8(bytes, noMore, out);
+  if (byte >= 0x80) {
+    if (const char32_t cp = upperHalf_[byte - 0x80]) pushTyped(cp, out);
+    return 1;
+  }
   if (byte == '\r' || byte == '\n') {
     out.push_back(InputEvent::character(keys::kEnter));
   } else if (byte == 0x7f || byte == '\b') {
@@ -176,9 +213,8 @@ size_t KeyDecoder::decodeCsi(std::string_view bytes, bool noMore,
       if ((code & 3) == 3) {
         out.push_back(InputEvent::release());
       } else {
-        out.push_back(InputEvent::press(buttonMask(code),
-                                        cellNumber(static_cast<uint8_t>(bytes[5]) - 32),
-                                        cellNumber(static_cast<uint8_t>(bytes[4]) - 32)));
+        out.push_back(pressAt(code, static_cast<uint8_t>(bytes[4]) - 32,
+                              static_cast<uint8_t>(bytes[5]) - 32));
       }
     }
     return 6;
@@ -212,8 +248,7 @@ size_t KeyDecoder::decodeCsi(std::string_view bytes, bool noMore,
       if (final == 'm') {
         out.push_back(InputEvent::release());
       } else if ((code & 3) != 3) {
-        out.push_back(
-            InputEvent::press(buttonMask(code), cellNumber(numbers[2]), cellNumber(numbers[1])));
+        out.push_back(pressAt(code, numbers[1], numbers[2]));
       }
     }
     return end + 1;
@@ -274,7 +309,7 @@ size_t KeyDecoder::decodeUtf8(std::string_view bytes, bool noMore,
     if (!allowed) return i;
     cp = (cp << 6) | (byte & 0x3f);
   }
-  if (const uint8_t code = cp437FromUnicode(cp)) out.push_back(InputEvent::character(code));
+  pushTyped(cp, out);
   return length;
 }
 

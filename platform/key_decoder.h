@@ -1,16 +1,22 @@
 // The KeyDecoder: bytes read from the terminal become the keys and mouse
-// events a PC would have given. Function and cursor keys come from a table of
-// the common xterm, VT220, rxvt, Linux console and tmux/screen sequences, to
-// which the terminal's own key strings can be added; mouse reports, UTF-8
-// text and the lone Escape are decoded by rule.
+// events a PC would have given. Function and cursor keys come from the
+// terminal's own key strings first; a built-in table of the common xterm,
+// VT220, rxvt, Linux console and tmux/screen sequences adds those the
+// terminal leaves out. Mouse reports (their cells mapped to the 80x25
+// screen), typed text in the terminal's charset and the lone Escape are
+// decoded by rule.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "pc/backend.h"
+#include "platform/charset.h"
 
 namespace trv {
 
@@ -22,10 +28,17 @@ class KeyDecoder {
   static constexpr int kIncompleteDelayMs = 100;
 
   KeyDecoder();  // with the built-in table
+  // The terminal's key strings, then the built-in sequences they leave out.
+  explicit KeyDecoder(const std::vector<std::pair<std::string, InputEvent>>& terminalKeys);
   // Adds or replaces a key sequence (e.g. a terminfo key string). Sequences
   // that do not start with Escape are ignored, so Enter, Backspace and the
   // typed characters keep their meaning.
   void addSequence(const std::string& bytes, InputEvent event);
+  // Typed bytes of 128 and more are read in this charset (UTF-8 by default).
+  void setCharset(const Charset& charset);
+  // The screen's row 1, column 1 is the terminal's top + 1, left + 1: the
+  // cells of mouse reports are mapped back to the screen, 0 outside it.
+  void setScreenOrigin(int top, int left);
   // msSinceLastByte: time since the previous byte arrived (for the Escape rule).
   void feed(std::string_view bytes, int msSinceLastByte, std::deque<InputEvent>& out);
   // No byte arrived for elapsedMs since the last one: flush a pending lone
@@ -44,12 +57,18 @@ class KeyDecoder {
   size_t decodeCsi(std::string_view bytes, bool noMore, std::deque<InputEvent>& out) const;
   size_t decodeSs3(std::string_view bytes, bool noMore, std::deque<InputEvent>& out) const;
   size_t decodeUtf8(std::string_view bytes, bool noMore, std::deque<InputEvent>& out) const;
+  void pushTyped(char32_t cp, std::deque<InputEvent>& out) const;
+  InputEvent pressAt(int code, int column, int row) const;
   void lookUp(const std::string& sequence, std::deque<InputEvent>& out) const;
   int delayFor() const;
 
   std::map<std::string, InputEvent, std::less<>> table_;
   size_t longest_ = 0;  // length of the longest sequence in the table
   std::string held_;
+  bool utf8_ = true;
+  std::array<char32_t, 128> upperHalf_{};  // the characters of bytes 128-255 when not UTF-8
+  int top_ = 0;
+  int left_ = 0;
 };
 
 }  // namespace trv

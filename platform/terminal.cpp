@@ -1,4 +1,5 @@
-// runOnTerminal: a program of the system on the terminal /dev/tty, with the
+// runOnTerminal: a program of the system on the terminal /dev/tty, in the
+// strings of its terminfo entry and the charset of the locale, with the
 // terminal restored however the program ends.
 #include "platform/terminal.h"
 
@@ -6,13 +7,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 
+#include "platform/charset.h"
 #include "platform/handoff.h"
 #include "platform/terminal_backend.h"
+#include "platform/terminal_profile.h"
 #include "platform/terminal_texts.h"
 #include "platform/terminfo.h"
 #include "posix/fd.h"
@@ -28,9 +32,19 @@ int runOnTerminal(const char* programName, const std::function<void(Backend&)>& 
     return 1;
   }
   const int fd = tty.get();
+  const char* term = std::getenv("TERM");
+  const TerminfoFacts facts = readTerminfo(term, fd);
+  if (!facts.known || facts.cursorAddress.empty()) {
+    std::fprintf(stderr, "%s: %s (TERM=%s)\n", programName,
+                 facts.known ? texts::kNoCursorAddressing : texts::kUnknownTerminal,
+                 term != nullptr ? term : "");
+    return 1;
+  }
+  std::setlocale(LC_CTYPE, "");
   int status = 0;
   {
-    TerminalBackend backend(fd, readTerminfo(std::getenv("TERM"), fd), std::move(inherited));
+    TerminalBackend backend(fd, makeProfile(facts, localeCharset(), colourChoiceFromEnvironment()),
+                            std::move(inherited));
     try {
       backend.start();
       program(backend);

@@ -8,7 +8,8 @@
 //
 // runOnTerminal: raw mode on /dev/tty, the alternate screen entered on the
 // first start and left on the final exit only, and the terminal restored on
-// every exit and signal.
+// every exit and signal. The terminal's strings come from terminfo
+// (terminal_profile.h), its glyphs follow the locale's charset (charset.h).
 #pragma once
 
 #include <functional>
@@ -18,9 +19,9 @@
 namespace trv {
 
 // Runs a program of the system on the terminal: opens it (or says on
-// standard error that there is none and returns non-zero), runs program,
-// restores the terminal however the program ends, and returns the exit
-// status.
+// standard error that there is none, or that TERM names no terminal with
+// cursor addressing, and returns 1), runs program, restores the terminal
+// however the program ends, and returns the exit status.
 int runOnTerminal(const char* programName, const std::function<void(Backend&)>& program);
 
 }  // namespace trv

@@ -16,7 +16,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "core/cp437.h"
 #include "platform/program_start.h"
 #include "platform/signals.h"
 #include "platform/terminal_texts.h"
@@ -26,14 +25,6 @@ namespace trv {
 
 namespace {
 
-constexpr const char* kEnterAlternateScreen = "\x1b[?1049h";
-constexpr const char* kLeaveAlternateScreen = "\x1b[?1049l";
-constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
-constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1000l";
-constexpr const char* kHideCursor = "\x1b[?25l";
-constexpr const char* kShowCursor = "\x1b[?25h";
-constexpr const char* kResetColours = "\x1b[0m";
-constexpr const char* kClear = "\x1b[H\x1b[2J";
 constexpr char kSuspendKey = 26;
 // While a sequence is half read, look again this often for the rest of it.
 constexpr int kEscapeStepMs = 4;
@@ -73,9 +64,10 @@ void cfmakeRaw(termios& mode) {
 
 bool blankCell(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
 
-// The characters of the screen as plain lines, up to the last row with
-// anything on it, trailing blanks dropped.
-std::string screenText(const Screen& screen) {
+// The characters of the screen as plain lines in the profile's charset (no
+// line drawing), up to the last row with anything on it, trailing blanks
+// dropped.
+std::string screenText(const Screen& screen, const TerminalProfile& profile) {
   int lastRow = 0;
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
@@ -88,7 +80,9 @@ std::string screenText(const Screen& screen) {
     for (int column = 1; column <= kColumns; ++column) {
       if (!blankCell(screen.at(row, column))) last = column;
     }
-    for (int column = 1; column <= last; ++column) out += cp437ToUtf8(screen.at(row, column).ch);
+    for (int column = 1; column <= last; ++column) {
+      out += profile.glyphs[screen.at(row, column).ch].text;
+    }
     out += "\r\n";
   }
   return out;
@@ -98,20 +92,13 @@ std::string screenText(const Screen& screen) {
 
 TerminalGone::TerminalGone() : BackendGone(texts::kTerminalGone) {}
 
-TerminalBackend::TerminalBackend(int fd, const TerminfoFacts& facts,
+TerminalBackend::TerminalBackend(int fd, TerminalProfile profile,
                                  std::optional<TerminalHandOff> inherited)
-    : fd_(fd), facts_(facts), inherited_(std::move(inherited)) {
-  if (facts_.colours >= 16) {
-    caps_.colours = 16;
-    caps_.brightBackgrounds = true;
-  } else if (facts_.colours >= 8) {
-    caps_.colours = 8;
-    caps_.brightBackgrounds = false;
-  } else {
-    caps_.colours = 0;
-    caps_.brightBackgrounds = false;
-  }
-  for (const auto& [bytes, event] : facts_.keys) decoder_.addSequence(bytes, event);
+    : fd_(fd),
+      profile_(std::move(profile)),
+      decoder_(profile_.keys),
+      inherited_(std::move(inherited)) {
+  decoder_.setCharset(profile_.charset);
   epoch_ = lastInputCheck_ = lastByte_ = Clock::now();
 }
 
@@ -140,20 +127,21 @@ void TerminalBackend::start() {
     handOff_ = inherited_->handOff;
   } else {
     alternateScreen_ = true;
-    setUp =
-        std::string(kEnterAlternateScreen) + facts_.keypadOn + kHideCursor + kResetColours + kClear;
+    // The first frame, drawn whole, clears the screen.
+    setUp = profile_.enterFullScreen + profile_.keypadOn + profile_.lineDrawingEnable +
+            profile_.cursorHide;
     shownCursor_.visible = false;
     fullPending_ = true;
   }
 
-  std::string leave = kMouseOff;
-  if (alternateScreen_) leave += facts_.keypadOff;
-  leave += std::string(kResetColours) + kShowCursor;
-  if (alternateScreen_) leave += kLeaveAlternateScreen;
+  std::string leave = profile_.mouseOff;
+  if (alternateScreen_) leave += profile_.keypadOff;
+  leave += profile_.attributesOff + profile_.cursorShow;
+  if (alternateScreen_) leave += profile_.leaveFullScreen;
   std::string enter;
-  if (alternateScreen_) enter = kEnterAlternateScreen + facts_.keypadOn;
-  enter += kHideCursor;
-  installSignalHandlers({fd_, original_, raw, leave, enter, kMouseOn});
+  if (alternateScreen_) enter = profile_.enterFullScreen + profile_.keypadOn;
+  enter += profile_.lineDrawingEnable + profile_.cursorHide;
+  installSignalHandlers({fd_, original_, raw, leave, enter, profile_.mouseOn});
   started_ = true;
 
   if (!setUp.empty()) send(setUp);
@@ -166,7 +154,7 @@ void TerminalBackend::finish(bool keepText) {
   started_ = false;
   const Screen& last = tooSmall_ ? latest_ : shown_;
   std::string leave(signalLeaveBytes());
-  if (keepText) leave += screenText(last);
+  if (keepText) leave += screenText(last, profile_);
   writeAll(fd_, leave);
   if (haveOriginal_) tcsetattr(fd_, TCSADRAIN, &original_);
   removeSignalHandlers();
@@ -176,11 +164,10 @@ void TerminalBackend::send(const std::string& bytes) {
   if (!writeAll(fd_, bytes)) throw TerminalGone();
 }
 
-// The terminal cleared (the message, or anything beyond 80x25, goes), then
+// The terminal cleared (the message goes, the margin turns black), then
 // every cell.
 void TerminalBackend::drawFull(const Screen& screen, const CursorState& cursor) {
-  std::string bytes = std::string(kResetColours) + kClear +
-                      renderFrame(shown_, shownCursor_, screen, cursor, caps_, true);
+  std::string bytes = renderFrame(shown_, shownCursor_, screen, cursor, profile_, placement_, true);
   shown_ = screen;
   shownCursor_ = cursor;
   fullPending_ = false;
@@ -189,12 +176,14 @@ void TerminalBackend::drawFull(const Screen& screen, const CursorState& cursor) 
 
 // Looks at the terminal's size after a SIGWINCH (or at start): too small
 // shows the message in place of the screen; large enough again, or resized
-// at all, draws the screen anew when redraw is set.
+// at all, draws the screen anew (centred) when redraw is set.
 void TerminalBackend::followSize(bool redraw) {
   if (!takeResize()) return;
   winsize size{};
   const bool known = ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
   const bool small = known && (size.ws_col < kColumns || size.ws_row < kRows);
+  placement_ = known && !small ? Placement{size.ws_row, size.ws_col} : Placement{};
+  decoder_.setScreenOrigin(placement_.top(), placement_.left());
   if (small) {
     if (!tooSmall_) {
       latest_ = shown_;
@@ -202,7 +191,9 @@ void TerminalBackend::followSize(bool redraw) {
       tooSmall_ = true;
     }
     fullPending_ = true;
-    send(std::string(kResetColours) + kHideCursor + kClear +
+    const std::string home =
+        profile_.clearScreen.empty() ? profile_.moveTo(1, 1) : profile_.clearScreen;
+    send(profile_.attributesOff + profile_.cursorHide + home +
          fitToWidth(texts::kTerminalTooSmall, size.ws_col));
     return;
   }
@@ -222,7 +213,8 @@ void TerminalBackend::present(const Screen& screen, const CursorState& cursor) {
     return;
   }
   if (!fullPending_ && screen == shown_ && cursor == shownCursor_) return;
-  std::string bytes = renderFrame(shown_, shownCursor_, screen, cursor, caps_, fullPending_);
+  std::string bytes =
+      renderFrame(shown_, shownCursor_, screen, cursor, profile_, placement_, fullPending_);
   shown_ = screen;
   shownCursor_ = cursor;
   fullPending_ = false;
@@ -292,7 +284,8 @@ void TerminalBackend::setMouseReporting(bool on) {
   if (on == mouseOn_) return;
   mouseOn_ = on;
   noteMouseReporting(on);
-  send(on ? kMouseOn : kMouseOff);
+  const std::string& bytes = on ? profile_.mouseOn : profile_.mouseOff;
+  if (!bytes.empty()) send(bytes);
 }
 
 void TerminalBackend::discardPendingInput() {

@@ -1,7 +1,8 @@
 // TerminalBackend: the I/O shell around the AnsiRenderer and the KeyDecoder.
 // It owns the terminal's mode (raw, alternate screen, keypad, mouse), sends
-// each changed frame in one write, reads keys with poll(), follows the
-// terminal's size, and starts the other programs with the screen kept.
+// each changed frame in one write in the strings of the terminal's profile,
+// reads keys with poll(), follows the terminal's size (the screen centred on
+// a larger one), and starts the other programs with the screen kept.
 #pragma once
 
 #include <termios.h>
@@ -15,7 +16,7 @@
 #include "platform/ansi_renderer.h"
 #include "platform/handoff.h"
 #include "platform/key_decoder.h"
-#include "platform/terminfo.h"
+#include "platform/terminal_profile.h"
 
 namespace trv {
 
@@ -26,9 +27,9 @@ struct TerminalGone : BackendGone {
 
 class TerminalBackend : public Backend {
  public:
-  // fd is the open terminal; inherited is what the program that started
-  // this one handed over, if any.
-  TerminalBackend(int fd, const TerminfoFacts& facts, std::optional<TerminalHandOff> inherited);
+  // fd is the open terminal, profile its strings; inherited is what the
+  // program that started this one handed over, if any.
+  TerminalBackend(int fd, TerminalProfile profile, std::optional<TerminalHandOff> inherited);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -50,7 +51,7 @@ class TerminalBackend : public Backend {
   int64_t nowMicros() override;
   void sleepMicros(int64_t micros) override;
   LocalDateTime localNow() override;
-  int colourCount() override { return caps_.colours; }
+  int colourCount() override { return colourCountOf(profile_); }
   std::optional<HandOff> takeHandOff() override;
   std::string startProgram(const std::string& name, const HandOff& handOff) override;
 
@@ -67,9 +68,9 @@ class TerminalBackend : public Backend {
   static int msUntil(Clock::time_point deadline);
 
   int fd_;
-  TerminfoFacts facts_;
-  TerminalCaps caps_;
+  TerminalProfile profile_;
   KeyDecoder decoder_;
+  Placement placement_;
   std::optional<TerminalHandOff> inherited_;
   std::optional<HandOff> handOff_;
   termios original_{};

@@ -66,7 +66,7 @@ TEST(HandOff, ComparisonAndBackKeepTheTerminalSetUpOnce) {
   EXPECT_EQ(count(s.output(), "\x1b[?1049l"), 1u);
   EXPECT_EQ(count(s.output(), "\x1b[2J"), 1u) << "no program after the first clears the terminal";
   const std::string& out = s.output();
-  EXPECT_EQ(out.substr(out.size() - 8), "\x1b[?1049l");
+  EXPECT_TRUE(out.ends_with(terminfoString("rmcup")));
 }
 
 TEST(HandOff, KeysTypedWithTheMenuKeyReachTheStartedProgram) {

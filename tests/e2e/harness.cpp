@@ -22,6 +22,7 @@
 #include <unordered_map>
 
 #include "core/cp437.h"
+#include "platform/terminal_colours.h"
 
 extern char** environ;
 
@@ -55,41 +56,53 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes) {
 
 // How a program is started: its path, argv and environment, made before
 // the fork so that the child only calls exec. The environment is this
-// one's, with the terminal named xterm-256color and nothing that would
-// change what the program does: no print queue is reachable or named (the
-// print server is a socket in the test's own directory that nothing serves,
-// and HOME and the CUPS settings directory are that directory), so every job
-// goes to LPT1.PRN and a PDF file.
+// one's, with the terminal named xterm-256color, a UTF-8 charset and
+// nothing that would change what the program does: no colour choice, and
+// no print queue reachable or named (the print server is a socket in the
+// test's own directory that nothing serves, and HOME and the CUPS settings
+// directory are that directory), so every job goes to LPT1.PRN and a PDF
+// file. The test's own variables come last and win.
 struct Launch {
   std::string path;
-  std::string name;
+  std::vector<std::string> args;
+  std::vector<char*> argv;
   std::vector<std::string> env;
   std::vector<char*> envp;
 
-  Launch(const std::filesystem::path& executable, const std::filesystem::path& directory)
-      : path(executable.string()), name(executable.filename().string()) {
+  Launch(const std::filesystem::path& executable, const std::filesystem::path& directory,
+         const std::vector<std::string>& arguments = {},
+         const std::map<std::string, std::string>& environment = {})
+      : path(executable.string()) {
+    args.push_back(executable.filename().string());
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
       const std::string_view text(*entry);
-      const std::string_view variable = text.substr(0, text.find('='));
-      if (variable == "TERM" || variable == "LINES" || variable == "COLUMNS" ||
-          variable == "TRIVELO_HANDOFF_FD" || variable == "CUPS_SERVER" || variable == "LPDEST" ||
-          variable == "PRINTER" || variable == "HOME" || variable == "CUPS_SERVERROOT") {
-        continue;
-      }
-      env.emplace_back(text);
+      const size_t equals = text.find('=');
+      if (equals == std::string_view::npos) continue;
+      variables[std::string(text.substr(0, equals))] = text.substr(equals + 1);
     }
-    env.emplace_back("TERM=xterm-256color");
-    env.emplace_back("CUPS_SERVER=" + (directory / "no-print-server").string());
-    env.emplace_back("HOME=" + directory.string());
-    env.emplace_back("CUPS_SERVERROOT=" + directory.string());
+    for (const char* variable : {"LINES", "COLUMNS", "TRIVELO_HANDOFF_FD", "LPDEST", "PRINTER",
+                                 "NO_COLOR", "COLORTERM", "LC_ALL", "LOCPATH"}) {
+      variables.erase(variable);
+    }
+    variables["TERM"] = "xterm-256color";
+    variables["LC_CTYPE"] = "C.UTF-8";
+    variables["CUPS_SERVER"] = (directory / "no-print-server").string();
+    variables["HOME"] = directory.string();
+    variables["CUPS_SERVERROOT"] = directory.string();
+    for (const auto& [variable, value] : environment) variables[variable] = value;
+    for (const auto& [variable, value] : variables) env.push_back(variable + "=" + value);
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
   }
 
   [[noreturn]] void exec() {
-    char* const argv[] = {name.data(), nullptr};
     close_range(3, ~0U, 0);
-    execve(path.c_str(), argv, envp.data());
+    execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }
 
@@ -186,9 +199,22 @@ int pcColour(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
     return foreground ? 7 : 0;
   }
+  for (int pc = 0; pc < 16; ++pc) {
+    if (VTERM_COLOR_IS_RGB(&colour) &&
+        kPcRgb[pc] == Rgb{colour.rgb.red, colour.rgb.green, colour.rgb.blue}) {
+      return pc;
+    }
+    if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx == paletteIndexOf(pc)) return pc;
+  }
   if (!VTERM_COLOR_IS_INDEXED(&colour) || colour.indexed.idx > 15) return -1;
   const int index = colour.indexed.idx;
   return kAnsiToPc[index & 7] + (index >= 8 ? 8 : 0);
+}
+
+std::string rgbText(const VTermColor& colour) {
+  if (!VTERM_COLOR_IS_RGB(&colour)) return "";
+  return std::to_string(colour.rgb.red) + "," + std::to_string(colour.rgb.green) + "," +
+         std::to_string(colour.rgb.blue);
 }
 
 void forwardReply(const char* bytes, size_t length, void* user) {
@@ -202,10 +228,11 @@ void forwardReply(const char* bytes, size_t length, void* user) {
 
 Session::Session(Options options)
     : directory_(options.directory.empty() ? makeDirectory() : options.directory),
-      ownsDirectory_(options.directory.empty()) {
+      ownsDirectory_(options.directory.empty()),
+      utf8_(options.utf8) {
   for (const auto& [name, bytes] : options.files) writeFile(directory_ / name, bytes);
   Launch launch(options.executable.empty() ? programPath(options.program) : options.executable,
-                directory_);
+                directory_, options.arguments, options.environment);
   int report[2] = {-1, -1};
   if (options.jobControl && pipe2(report, O_CLOEXEC) != 0) {
     throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
@@ -257,9 +284,17 @@ Session::~Session() {
   if (ownsDirectory_) std::filesystem::remove_all(directory_, ignored);
 }
 
+// An ISO 8859-1 terminal is libvterm reading each byte as the character of
+// that number.
 void Session::feed(const char* bytes, size_t length) {
   output_.append(bytes, length);
-  vterm_input_write(vterm_, bytes, length);
+  if (utf8_) {
+    vterm_input_write(vterm_, bytes, length);
+    return;
+  }
+  std::string text;
+  for (size_t i = 0; i < length; ++i) text += utf8Of(static_cast<uint8_t>(bytes[i]));
+  vterm_input_write(vterm_, text.data(), text.size());
 }
 
 void Session::send(std::string_view bytes) {
@@ -379,10 +414,40 @@ int Session::background(int row, int column) const {
   return cell.attrs.reverse ? pcColour(cell.fg, true) : pcColour(cell.bg, false);
 }
 
+std::string Session::foregroundRgb(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return rgbText(cell.attrs.reverse ? cell.bg : cell.fg);
+}
+
+std::string Session::backgroundRgb(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return rgbText(cell.attrs.reverse ? cell.fg : cell.bg);
+}
+
+bool Session::defaultColours(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
+}
+
 bool Session::blinking(int row, int column) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
   return cell.attrs.blink;
+}
+
+bool Session::bold(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.attrs.bold;
+}
+
+bool Session::reverse(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell.attrs.reverse;
 }
 
 void Session::reap(bool wait) {

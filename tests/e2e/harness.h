@@ -1,9 +1,10 @@
 // The end-to-end harness: a real program of the system started in a
-// pseudo-terminal (80x25, TERM=xterm-256color) in a fresh temporary
-// directory, its output read by libvterm, so that a test can type keys and
-// look at the screen a real terminal would show, at the bytes the program
-// sent, at its exit status and at the files it left. Timeouts only guard
-// against a program that hangs; nothing here measures time.
+// pseudo-terminal (80x25, TERM=xterm-256color, a UTF-8 locale, unless a test
+// asks for another terminal) in a fresh temporary directory, its output read
+// by libvterm, so that a test can type keys and look at the screen a real
+// terminal would show, at the bytes the program sent, at its exit status and
+// at the files it left. Timeouts only guard against a program that hangs;
+// nothing here measures time.
 #pragma once
 
 #include <sys/types.h>
@@ -50,6 +51,13 @@ class Session {
     // Runs in this directory, which the session then leaves in place (for
     // two programs in one directory); a fresh one when empty.
     std::filesystem::path directory;
+    // Arguments after the program's name.
+    std::vector<std::string> arguments;
+    // Environment variables set for the program (TERM, LANG, NO_COLOR...),
+    // over the harness's own.
+    std::map<std::string, std::string> environment;
+    // The terminal reads UTF-8; false: one byte a character, ISO 8859-1.
+    bool utf8 = true;
   };
 
   explicit Session(Options options);
@@ -78,11 +86,21 @@ class Session {
   std::string text(int row, int column = 1, int count = 80) const;
   // The whole screen, rows of UTF-8, for failure messages.
   std::string dump() const;
-  // PC colour numbers 0-15 of a cell (-1 when the colour is not one of the
-  // 16); the terminal's default colours read as 7 on 0.
+  // PC colour numbers 0-15 of a cell, whether the terminal shows them as
+  // ANSI colours, as the 256-colour palette's nearest entries or as their
+  // RGB values (-1 for any other colour); the terminal's default colours
+  // read as 7 on 0.
   int foreground(int row, int column) const;
   int background(int row, int column) const;
+  // The colour of a cell as RGB "r,g,b" when the terminal was given it so,
+  // else "".
+  std::string foregroundRgb(int row, int column) const;
+  std::string backgroundRgb(int row, int column) const;
+  // The cell has the terminal's own colours, none that the program set.
+  bool defaultColours(int row, int column) const;
   bool blinking(int row, int column) const;
+  bool bold(int row, int column) const;
+  bool reverse(int row, int column) const;
 
   // Pumps until the program ends: its exit status, or 128 + the signal that
   // ended it; nothing when timeout passes first.
@@ -132,6 +150,7 @@ class Session {
   bool ownsDirectory_ = true;
   pid_t programPid_ = -1;
   Modes modes_;
+  bool utf8_ = true;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   int master_ = -1;
@@ -148,6 +167,10 @@ struct DetachedRun {
   std::string err;
 };
 DetachedRun runDetached(const std::string& program, std::chrono::milliseconds timeout = kPatience);
+
+// The terminfo string capability name of the harness's terminal
+// (xterm-256color), as the programs send it.
+std::string terminfoString(const char* name);
 
 inline constexpr const char* kMenuTitle = "* * * M A I N  M E N U * * *";
 // trvl with FORECAST.DAT's return flag "S": it comes up at its main menu

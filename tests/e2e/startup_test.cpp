@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kBanner = " TRIVELO version 4.4 ";
 constexpr const char* kMaker = " Copyright (C) 2026 Trivelo Soft Works ";
 constexpr const char* kThanks = "Thank you for using TRIVELO version 4.4";
-constexpr const char* kLeaveAlternateScreen = "\x1b[?1049l";
+const std::string kLeaveAlternateScreen = terminfoString("rmcup");
 
 std::string forecastRecord(char flag) {
   return std::string(1, flag) + "HHH" + std::string(124, ' ');
@@ -194,7 +194,8 @@ TEST(Startup, TooSmallTerminalGetsAMessageUntilEnlarged) {
   ASSERT_TRUE(s.waitUntil([&] { return s.output().find('\a', before) != std::string::npos; }));
   EXPECT_EQ(s.output().substr(before), "\a") << "only the beep while the message shows";
   s.resize(30, 90);
-  ASSERT_TRUE(menuShown(s)) << "the menu asked for meanwhile\n" << s.dump();
+  ASSERT_TRUE(s.waitForText(10, 31, kMenuTitle)) << "the menu asked for meanwhile, centred\n"
+                                                 << s.dump();
   s.resize(25, 80);
   s.settle();
   EXPECT_EQ(s.text(8, 26, 28), kMenuTitle);

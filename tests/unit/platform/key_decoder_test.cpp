@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -139,20 +140,32 @@ TEST(KeyDecoder, MouseReports) {
   });
 }
 
-TEST(KeyDecoder, AClickKnowsItsCell) {
+TEST(KeyDecoder, AClickKnowsItsCellOfTheScreen) {
   struct PlaceCase {
     const char* report;
+    int top, left;  // the screen's place on the terminal
     uint8_t row;
     uint8_t column;
   };
   const PlaceCase cases[] = {
-      {"\x1b[<0;10;5M", 5, 10},     {"\x1b[<2;80;25M", 25, 80},
-      {"\x1b[<0;300;2M", 2, 0},  // beyond what a cell number holds: unknown
-      {"\x1b[M !&", 6, 1},       // X10: column and row plus 32
-      {"\x1b[M\"\x7f\x7f", 95, 95},
+      {"\x1b[<0;10;5M", 0, 0, 5, 10},
+      {"\x1b[<2;80;25M", 0, 0, 25, 80},
+      {"\x1b[M !&", 0, 0, 6, 1},  // X10: column and row plus 32
+      // Beyond the 80x25 screen: no cell of it.
+      {"\x1b[<0;81;2M", 0, 0, 0, 0},
+      {"\x1b[<0;300;2M", 0, 0, 0, 0},
+      {"\x1b[M\"\x7f\x7f", 0, 0, 0, 0},
+      // Centred on 30x100: the screen's corners, and the margin beside them.
+      {"\x1b[<0;11;3M", 2, 10, 1, 1},
+      {"\x1b[<0;90;27M", 2, 10, 25, 80},
+      {"\x1b[<0;10;3M", 2, 10, 0, 0},
+      {"\x1b[<0;11;2M", 2, 10, 0, 0},
+      {"\x1b[<0;91;27M", 2, 10, 0, 0},
+      {"\x1b[M +#", 2, 10, 1, 1},
   };
   for (const PlaceCase& c : cases) {
     KeyDecoder decoder;
+    decoder.setScreenOrigin(c.top, c.left);
     std::deque<InputEvent> out;
     decoder.feed(c.report, 0, out);
     ASSERT_EQ(out.size(), 1u) << c.report;
@@ -166,8 +179,8 @@ TEST(KeyDecoder, Utf8Text) {
   expectCases({
       {{"é"}, {key(130)}},
       {{"ñÜ½ß"}, {key(164), key(154), key(171), key(225)}},
-      // Characters the code page lacks, and the glyphs of control codes, are dropped.
-      {{"€😀←♪a"}, {key('a')}},
+      // Characters neither the code page nor its transliteration has are dropped.
+      {{"😀♪a"}, {key('a')}},
       // Broken UTF-8: stray continuation, bytes that never lead, overlong, surrogate.
       {{"\xa9\xff\xc0\xaf\xed\xa0\x80z"}, {key('z')}},
       {{"\xe9z"}, {key('z')}},
@@ -179,6 +192,52 @@ TEST(KeyDecoder, Utf8Text) {
     EXPECT_EQ(decode(decoder, {cp437ToUtf8(static_cast<uint8_t>(code))}),
               std::vector<std::string>{key(code)});
   }
+}
+
+// The locale of LC_CTYPE set for one test and put back after it.
+class CharacterLocale {
+ public:
+  explicit CharacterLocale(const char* name) : before_(std::setlocale(LC_CTYPE, nullptr)) {
+    available_ = std::setlocale(LC_CTYPE, name) != nullptr;
+  }
+  ~CharacterLocale() { std::setlocale(LC_CTYPE, before_.c_str()); }
+  bool available() const { return available_; }
+
+ private:
+  std::string before_;
+  bool available_ = false;
+};
+
+TEST(KeyDecoder, LettersTheCodePageLacksAreTransliterated) {
+  CharacterLocale locale("C.UTF-8");
+  if (!locale.available()) GTEST_SKIP() << "no C.UTF-8 locale";
+  // The first letter of the transliteration; the glyphs of control codes,
+  // typed, are no control keys.
+  expectCases({
+      {{"ŁØ€"}, {key('L'), key('O'), key('E')}},
+      {{"ő←"}, {key('o'), key('<')}},
+  });
+}
+
+TEST(KeyDecoder, TextTypedInACharsetOfOneByteACharacter) {
+  CharacterLocale locale("C.UTF-8");
+  if (!locale.available()) GTEST_SKIP() << "no C.UTF-8 locale";
+  KeyDecoder decoder;
+  decoder.setCharset(charsetNamed("ISO-8859-1"));
+  // é ü ½ ß Ø; ¤ neither the code page nor a transliteration has.
+  EXPECT_EQ(decode(decoder, {"\xe9\xfc", "\xbd\xdf\xd8\xa4x"}),
+            (std::vector<std::string>{key(130), key(129), key(171), key(225), key('O'), key('x')}));
+  // A UTF-8 lead byte is a character of its own here: nothing is held back.
+  EXPECT_EQ(decode(decoder, {"\xc3"}), std::vector<std::string>{key('A')});
+  EXPECT_FALSE(decoder.pending());
+}
+
+TEST(KeyDecoder, TheTerminalsKeyStringsComeFirst) {
+  // This terminal's F5 sends what is F1 elsewhere; the built-in sequences it
+  // leaves out still work.
+  KeyDecoder decoder({{"\x1b[11~", InputEvent::extendedKey(63)}});
+  EXPECT_EQ(decode(decoder, {"\x1b[11~\x1bOP\x1b[21~"}),
+            (std::vector<std::string>{ext(63), ext(59), ext(68)}));
 }
 
 TEST(KeyDecoder, LoneEscapeAfterTheDelay) {

@@ -34,10 +34,7 @@ class TerminalBackendTest : public ::testing::Test {
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     ASSERT_EQ(tcgetattr(slave_, &cooked_), 0);
-    facts_.colours = 256;
-    facts_.keys.emplace_back("\x1bOP", InputEvent::extendedKey(keys::kScanF1));
-    facts_.keypadOn = "\x1b[?1h\x1b=";
-    facts_.keypadOff = "\x1b[?1l\x1b>";
+    profile_ = makeProfile(readTerminfo("xterm-256color", -1), charsetNamed("UTF-8"), {});
   }
   void TearDown() override {
     close(master_);
@@ -107,14 +104,15 @@ class TerminalBackendTest : public ::testing::Test {
   int master_ = -1;
   int slave_ = -1;
   termios cooked_{};
-  TerminfoFacts facts_;
+  TerminalProfile profile_;
 };
 
 TEST_F(TerminalBackendTest, FirstStartSetsUpAndTheEndPutsEverythingBack) {
-  TerminalBackend backend(slave_, facts_, std::nullopt);
+  TerminalBackend backend(slave_, profile_, std::nullopt);
   backend.start();
   const std::string start = sent();
-  EXPECT_EQ(start.rfind("\x1b[?1049h\x1b[?1h\x1b=", 0), 0u) << "alternate screen and keypad first";
+  EXPECT_EQ(start.rfind(profile_.enterFullScreen + profile_.keypadOn, 0), 0u)
+      << "alternate screen and keypad first";
   EXPECT_EQ(localModes() & (ICANON | ECHO | ISIG), 0u);
   EXPECT_EQ(backend.colourCount(), 16);
   EXPECT_FALSE(backend.takeHandOff());
@@ -127,16 +125,16 @@ TEST_F(TerminalBackendTest, FirstStartSetsUpAndTheEndPutsEverythingBack) {
 
   backend.finish(false);
   const std::string end = sent();
-  EXPECT_NE(end.find("\x1b[?1l\x1b>"), std::string::npos);
-  EXPECT_NE(end.find("\x1b[?25h"), std::string::npos);
-  EXPECT_EQ(end.substr(end.size() - 8), "\x1b[?1049l");
+  EXPECT_NE(end.find(profile_.keypadOff), std::string::npos);
+  EXPECT_NE(end.find(profile_.cursorShow), std::string::npos);
+  EXPECT_TRUE(end.ends_with(profile_.leaveFullScreen));
   EXPECT_EQ(localModes(), cooked_.c_lflag);
 }
 
 TEST_F(TerminalBackendTest, StartThroughTheHandOffSendsNothing) {
   makeRaw();
   const Screen screen = screenWith("FORECAST HEADER");
-  TerminalBackend backend(slave_, facts_, inherited(screen));
+  TerminalBackend backend(slave_, profile_, inherited(screen));
   backend.start();
   const std::optional<HandOff> handOff = backend.takeHandOff();
   ASSERT_TRUE(handOff);
@@ -146,8 +144,7 @@ TEST_F(TerminalBackendTest, StartThroughTheHandOffSendsNothing) {
 
   backend.finish(false);
   const std::string end = sent();
-  ASSERT_GE(end.size(), 8u);
-  EXPECT_EQ(end.substr(end.size() - 8), "\x1b[?1049l") << "the last program leaves the screen";
+  EXPECT_TRUE(end.ends_with(profile_.leaveFullScreen)) << "the last program leaves the screen";
   EXPECT_EQ(localModes(), cooked_.c_lflag) << "the mode from before the first program";
 }
 
@@ -155,7 +152,7 @@ TEST_F(TerminalBackendTest, HandedImageNotOnTheTerminalIsDrawnWhole) {
   makeRaw();
   TerminalHandOff h = inherited(screenWith("X"));
   h.imageShown = false;
-  TerminalBackend backend(slave_, facts_, h);
+  TerminalBackend backend(slave_, profile_, h);
   backend.start();
   EXPECT_EQ(sent(), "");
   backend.present(h.handOff.screen, h.handOff.cursor);
@@ -164,7 +161,7 @@ TEST_F(TerminalBackendTest, HandedImageNotOnTheTerminalIsDrawnWhole) {
 }
 
 TEST_F(TerminalBackendTest, NormalEndLeavesTheLastTextOnTheNormalScreen) {
-  TerminalBackend backend(slave_, facts_, std::nullopt);
+  TerminalBackend backend(slave_, profile_, std::nullopt);
   backend.start();
   Screen screen;
   const std::string_view text = "Refused";
@@ -175,11 +172,11 @@ TEST_F(TerminalBackendTest, NormalEndLeavesTheLastTextOnTheNormalScreen) {
   sent();
   backend.finish(true);
   const std::string end = sent();
-  EXPECT_EQ(end.substr(end.find("\x1b[?1049l") + 8), "Refused\r\n");
+  EXPECT_TRUE(end.ends_with(profile_.leaveFullScreen + "Refused\r\n")) << end;
 }
 
 TEST_F(TerminalBackendTest, KeysArriveAsPcKeysAndALoneEscapeAfterItsDelay) {
-  TerminalBackend backend(slave_, facts_, std::nullopt);
+  TerminalBackend backend(slave_, profile_, std::nullopt);
   backend.start();
   std::deque<InputEvent> events;
   type("b\x1b[A\x1bOP\r");
@@ -206,7 +203,7 @@ TEST_F(TerminalBackendTest, KeysArriveAsPcKeysAndALoneEscapeAfterItsDelay) {
 }
 
 TEST_F(TerminalBackendTest, AWaitWithoutALimitEndsWithTheKeyAndATimedOneAtItsDeadline) {
-  TerminalBackend backend(slave_, facts_, std::nullopt);
+  TerminalBackend backend(slave_, profile_, std::nullopt);
   backend.start();
   std::deque<InputEvent> events;
   std::thread typist([this] {
@@ -227,7 +224,7 @@ TEST_F(TerminalBackendTest, AWaitWithoutALimitEndsWithTheKeyAndATimedOneAtItsDea
 }
 
 TEST_F(TerminalBackendTest, TooSmallShowsTheMessageAndEnlargingRedrawsTheLatestScreen) {
-  TerminalBackend backend(slave_, facts_, std::nullopt);
+  TerminalBackend backend(slave_, profile_, std::nullopt);
   backend.start();
   backend.present(screenWith("BEFORE"), CursorState{});
   sent();
@@ -258,7 +255,7 @@ TEST_F(TerminalBackendTest, TooSmallShowsTheMessageAndEnlargingRedrawsTheLatestS
 TEST_F(TerminalBackendTest, TooSmallMessageBreaksBetweenWordsToFitTheWidth) {
   const std::string message =
       "TRIVELO needs a terminal of at least 80 columns and 25 rows - please enlarge this window";
-  TerminalBackend backend(slave_, facts_, std::nullopt);
+  TerminalBackend backend(slave_, profile_, std::nullopt);
   backend.start();
   for (int width : {70, 40, 12}) {
     SCOPED_TRACE(width);
@@ -282,6 +279,22 @@ TEST_F(TerminalBackendTest, TooSmallMessageBreaksBetweenWordsToFitTheWidth) {
   backend.finish(false);
 }
 
+TEST_F(TerminalBackendTest, OnALargerTerminalClicksAreMappedBackToTheScreen) {
+  TerminalBackend backend(slave_, profile_, std::nullopt);
+  backend.start();
+  backend.present(screenWith("MENU"), CursorState{});
+  sent();
+  resize(30, 100);  // the screen at rows 3-27, columns 11-90
+  std::deque<InputEvent> events;
+  backend.pollInput(events, 0);
+  sent();
+  type("\x1b[<0;20;14M\x1b[<0;20;14m\x1b[<0;5;14M\x1b[<0;5;14m");
+  while (events.size() < 4) backend.pollInput(events, 100);
+  EXPECT_EQ(events[0], InputEvent::press(1, 12, 10));
+  EXPECT_EQ(events[2], InputEvent::press(1)) << "in the margin: no cell of the screen";
+  backend.finish(false);
+}
+
 int openDescriptors() {
   int count = 0;
   DIR* dir = opendir("/proc/self/fd");
@@ -291,7 +304,7 @@ int openDescriptors() {
 }
 
 TEST_F(TerminalBackendTest, FailedStartSaysWhyAndLeavesNothingBehind) {
-  TerminalBackend backend(slave_, facts_, std::nullopt);
+  TerminalBackend backend(slave_, profile_, std::nullopt);
   backend.start();
   sent();
   const int before = openDescriptors();

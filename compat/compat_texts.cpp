@@ -21,6 +21,6 @@ const char* const kSecondNameBottomLine =
 const ScreenText kPrintTo{13, 31, "Print Comparison to"};
 const ScreenText kScreenOrPrinter{15, 30, "(S)creen or (P)rinter?"};
 
-const char* const kPressAnyKey = "- Press Any Key For Main Menu -";
+const ScreenText kPressAnyKey{23, 25, "- Press Any Key For Main Menu -"};
 
 }  // namespace trv::compat_texts

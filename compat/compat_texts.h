@@ -31,6 +31,6 @@ extern const ScreenText kPrintTo;
 extern const ScreenText kScreenOrPrinter;
 
 // The report screen, under the report.
-extern const char* const kPressAnyKey;
+extern const ScreenText kPressAnyKey;
 
 }  // namespace trv::compat_texts

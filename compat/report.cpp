@@ -13,9 +13,6 @@ namespace trv {
 
 namespace {
 
-constexpr int kPressAnyKeyRow = 23;
-constexpr int kPressAnyKeyColumn = 25;
-
 void drawReport(Console& console, const ComparisonReport& report) {
   console.use(palette::kWorkArea);
   console.clearScreen();
@@ -26,7 +23,7 @@ void drawReport(Console& console, const ComparisonReport& report) {
     const auto room = static_cast<size_t>(kColumns - line.column + 1);
     console.printAt(line.screenRow, line.column, std::string_view(line.text).substr(0, room));
   }
-  console.printAt(kPressAnyKeyRow, kPressAnyKeyColumn, compat_texts::kPressAnyKey);
+  printAt(console, compat_texts::kPressAnyKey);
   console.present();
 }
 

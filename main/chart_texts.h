@@ -30,13 +30,13 @@ inline constexpr DialogVariantTexts kForecastDialog = {
 };
 
 inline constexpr ScreenText kDaysQuestion{12, 21, "        How many days do you            "};
-// At row 14, column 29; askLine adds "? ".
-inline constexpr const char* kDaysPrompt = "want the chart to be";
+// The answer follows it on its row; askLine adds "? ".
+inline constexpr ScreenText kDaysPrompt{14, 29, "want the chart to be"};
 inline constexpr ScreenText kCoverQuestion{12, 21, "Do you want to print cover sheet (Y/n)?"};
 inline constexpr ScreenText kOutputQuestion{12, 21, "    Print to (S)creen or (P)rinter?    "};
 
-// The spacing question: each line at column 21, its hot key re-drawn in
-// foreground 15 at its own column.
+// The spacing question: each line, and its hot key re-drawn over it in
+// foreground 15.
 struct HotKeyLine {
   ScreenText line;
   ScreenText key;

@@ -41,19 +41,20 @@ void drawHeader(Console& c, const text::DialogVariantTexts& t) {
 
 // The number of days, asked until it is 1 to 32,767; nothing on Escape.
 std::optional<int> askDays(Console& c) {
+  const ScreenText& prompt = text::kDaysPrompt;
   for (bool again = false;; again = true) {
     c.use(palette::kQuestion);
     printAt(c, text::kDaysQuestion);
     c.blanksAt(17, 22, 40);
     c.blanksAt(19, 22, 40);
     // A refused answer is blanked, so the next one is not read over it.
-    if (again) c.blanksAt(14, 29, 31);
-    c.moveCursor(14, 29);
-    const std::string answer = c.askLine(text::kDaysPrompt);
+    if (again) c.blanksAt(prompt.row, prompt.column, 31);
+    c.moveCursor(prompt.row, prompt.column);
+    const std::string answer = c.askLine(prompt.text);
     if (answer == std::string(1, keys::kEscape)) return std::nullopt;
     const int64_t days = leadingWholeNumber(answer);
     if (days >= 1 && days <= kMaxDays) {
-      c.blanksAt(14, 29, 31);
+      c.blanksAt(prompt.row, prompt.column, 31);
       return static_cast<int>(days);
     }
   }

@@ -71,9 +71,9 @@ void reportNotStarted(Console& c, const std::string& reason) {
                            .shadow = 4,
                            .sound = 3});
   c.use(palette::kWindowText);
-  printCentred(c, 13, text::kCannotStart);
+  printCentred(c, text::kCannotStart.row, text::kCannotStart.text);
   printReason(c, reason);
-  printCentred(c, 16, text::kPressAnyKey);
+  printCentred(c, text::kPressAnyKey.row, text::kPressAnyKey.text);
   c.flushKeys();
   c.waitKey();
 }
@@ -116,8 +116,8 @@ MenuForm runForecastFrontEnd(TrvlState& state, const ChartRequest& request) {
                            .shadow = -4,
                            .sound = 1});
   c.use(palette::kWindowText);
-  c.printAt(13, 32, text::kOutputQuestion);
-  c.printAt(15, 30, text::kOutputChoice);
+  printAt(c, text::kOutputQuestion);
+  printAt(c, text::kOutputChoice);
   char choice = 0;
   while (choice != 'S' && choice != 'P') choice = c.waitKey().upper();
 

@@ -2,11 +2,18 @@
 // when trvlmod2 cannot be started.
 #pragma once
 
+#include "widgets/screen_text.h"
+
 namespace trv::forecast_text {
 
-inline constexpr const char* kOutputQuestion = "Print Forecast to";     // row 13, column 32
-inline constexpr const char* kOutputChoice = "(S)creen or (P)rinter?";  // row 15, column 30
-inline constexpr const char* kCannotStart = "Cannot start TRVLMOD2";    // row 13
-inline constexpr const char* kPressAnyKey = "Press any key";            // row 16
+inline constexpr ScreenText kOutputQuestion{13, 32, "Print Forecast to"};
+inline constexpr ScreenText kOutputChoice{15, 30, "(S)creen or (P)rinter?"};
+// A text centred in the window on its row.
+struct CentredText {
+  int row;
+  const char* text;
+};
+inline constexpr CentredText kCannotStart{13, "Cannot start TRVLMOD2"};
+inline constexpr CentredText kPressAnyKey{16, "Press any key"};
 
 }  // namespace trv::forecast_text

@@ -24,7 +24,7 @@ void drawPageBox(Console& c) {
 }
 
 void showPage(Console& c, const info_text::Page& page) {
-  for (const info_text::PageLine& line : page.lines) c.printAt(line.row, line.column, line.text);
+  for (const ScreenText& line : page.lines) printAt(c, line);
   c.use(palette::kHotKey);
   for (const info_text::Highlight& h : page.highlights) {
     c.printAt(h.row, h.column, std::string(1, h.letter));
@@ -34,7 +34,7 @@ void showPage(Console& c, const info_text::Page& page) {
 MenuForm showPages(Console& c) {
   drawPageBox(c);
   c.use(palette::kHint);
-  c.printAt(22, 22, info_text::kPagePrompt);
+  printAt(c, info_text::kPagePrompt);
   for (int i = 0; i < info_text::kPageCount; ++i) {
     if (i == 0) {
       setPageColours(c);
@@ -72,8 +72,8 @@ MenuForm showInformation(TrvlState& state) {
   Console& c = state.console;
   c.use(kChoiceBoxColours);
   c.drawDoubleBox(12, 20, 4, 39);
-  c.printAt(14, 24, info_text::kChoiceQuestion);
-  c.printAt(16, 33, info_text::kChoiceCancel);
+  printAt(c, info_text::kChoiceQuestion);
+  printAt(c, info_text::kChoiceCancel);
   for (;;) {
     const Key key = c.waitKey();
     const char k = key.upper();

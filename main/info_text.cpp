@@ -7,7 +7,7 @@ namespace trv::info_text {
 namespace {
 
 // Page 1: introduction.
-constexpr PageLine kPage1Lines[] = {
+constexpr ScreenText kPage1Lines[] = {
     {11, 18, "A biorhythm is a cyclical pattern of biological"},
     {12, 15, "activity believed to start at birth, made of three"},
     {13, 15, "regular cycles, namely (P)hysical, (E)motional and"},
@@ -20,7 +20,7 @@ constexpr Highlight kPage1Highlights[] = {
 };
 
 // Page 2: the physical cycle.
-constexpr PageLine kPage2Lines[] = {
+constexpr ScreenText kPage2Lines[] = {
     {7, 18, "The (P)hysical cycle begins every 23 days and"},
     {8, 15, "is said to govern strength, stamina, coordination and"},
     {9, 15, "resistance to illness."},
@@ -39,7 +39,7 @@ constexpr Highlight kPage2Highlights[] = {
 };
 
 // Page 3: the emotional cycle.
-constexpr PageLine kPage3Lines[] = {
+constexpr ScreenText kPage3Lines[] = {
     {8, 18, "The (E)motional cycle begins every 28 days and"},
     {9, 15, "is said to govern mood, sensitivity and creativity."},
     {11, 18, "When the (E)motional cycle is high, you are said"},
@@ -56,7 +56,7 @@ constexpr Highlight kPage3Highlights[] = {
 };
 
 // Page 4: the intellectual cycle.
-constexpr PageLine kPage4Lines[] = {
+constexpr ScreenText kPage4Lines[] = {
     {8, 18, "Our (I)ntellectual cycle begins every 33 days and"},
     {9, 15, "is said to govern memory, reasoning and alertness."},
     {11, 18, "When the (I)ntellectual cycle is high, you are said"},
@@ -74,7 +74,7 @@ constexpr Highlight kPage4Highlights[] = {
 };
 
 // Page 5: critical or zero days.
-constexpr PageLine kPage5Lines[] = {
+constexpr ScreenText kPage5Lines[] = {
     {8, 18, "The magnitudes of the cycles have no significance"},
     {9, 15, "in themselves; what counts is where they cross zero."},
     {11, 18, "A day on which a cycle crosses the zero line, going"},

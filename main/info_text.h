@@ -6,17 +6,13 @@
 #include <array>
 #include <span>
 
+#include "widgets/screen_text.h"
+
 namespace trv::info_text {
 
-inline constexpr const char* kChoiceQuestion = "Display to (S)creen or (P)rinter?";
-inline constexpr const char* kChoiceCancel = "<ESC> to cancel";
-inline constexpr const char* kPagePrompt = "<Space Bar> to Continue - <M> for Menu";
-
-struct PageLine {
-  int row;
-  int column;
-  const char* text;
-};
+inline constexpr ScreenText kChoiceQuestion{14, 24, "Display to (S)creen or (P)rinter?"};
+inline constexpr ScreenText kChoiceCancel{16, 33, "<ESC> to cancel"};
+inline constexpr ScreenText kPagePrompt{22, 22, "<Space Bar> to Continue - <M> for Menu"};
 
 // A letter the page's text already holds at (row, column).
 struct Highlight {
@@ -26,7 +22,7 @@ struct Highlight {
 };
 
 struct Page {
-  std::span<const PageLine> lines;
+  std::span<const ScreenText> lines;
   std::span<const Highlight> highlights;
 };
 

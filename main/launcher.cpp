@@ -68,7 +68,7 @@ void showFailure(TrvlState& state, const std::string& reason) {
                            .sound = 0});
   c.use(palette::kWindowText);
   c.printAt(12, 12, std::string_view(reason).substr(0, 58));
-  c.printAt(14, 12, launcher_texts::kBackToMenu);
+  printAt(c, launcher_texts::kBackToMenu);
   c.waitKey();
 }
 

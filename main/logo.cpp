@@ -46,10 +46,10 @@ MenuForm showLogo(TrvlState& state) {
   c.printAt(6, 1, bar);
   c.printAt(20, 1, bar);
   c.use(kBarTextColours);
-  c.printAt(6, 35, kLogoVersion);
+  printAt(c, kLogoVersion);
   c.printAt(20, 21, kMakerLine);
   c.use(kMarkColours);
-  c.printAt(8, 62, kLogoMark);
+  printAt(c, kLogoMark);
   for (;;) {
     pickLogoColour(c);
     for (int line = 1; line <= 6; ++line) c.printAt(7 + line, 1, logoLine(line));

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "widgets/screen_text.h"
+
 namespace trv {
 
 // Line 1-11 as code page 437 text.
 std::string logoLine(int line);
 
-inline constexpr const char* kLogoVersion = "Version 4.4";  // row 6, column 35
-inline constexpr const char* kLogoMark = "(R)";             // row 8, column 62
+inline constexpr ScreenText kLogoVersion{6, 35, "Version 4.4"};
+inline constexpr ScreenText kLogoMark{8, 62, "(R)"};
 
 }  // namespace trv

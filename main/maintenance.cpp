@@ -21,11 +21,9 @@ void usePromptColour(Console& console) { console.use(palette::kText); }
 
 void showBottomLine(Console& console) {
   console.use(kNamesBarColours);
-  console.printAt(23, 1, texts::kMaintenanceBottomLine);
+  printAt(console, texts::kMaintenanceBottomLine);
   console.use(palette::kHotKey);
-  for (const texts::HotKey& key : texts::kMaintenanceHotKeys) {
-    console.printAt(23, key.column, key.text);
-  }
+  for (const ScreenText& key : texts::kMaintenanceHotKeys) printAt(console, key);
 }
 
 void clearPromptRow(Console& console) {
@@ -41,7 +39,7 @@ void storeEntry(Console& console, int n, const PersonEntry& entry) {
     writePersonEntry(n, entry);
   } catch (const RecordFileError&) {
     clearPromptRow(console);
-    console.printAt(23, 1, texts::kUnwritable);
+    printAt(console, texts::kUnwritable);
     console.beep();
     console.waitKey();
   }
@@ -50,7 +48,7 @@ void storeEntry(Console& console, int n, const PersonEntry& entry) {
 void deleteEntry(Console& console) {
   clearPromptRow(console);
   for (;;) {
-    console.printAt(23, 2, texts::kDeleteQuestion);
+    printAt(console, texts::kDeleteQuestion);
     console.moveCursor(23, 38);
     const int n = answerNumber(console.readLine());
     if (n == 0) return;
@@ -64,10 +62,10 @@ void deleteEntry(Console& console) {
 // The question of add or edit; the answer is read where its "?" stands.
 void showChangeQuestion(Console& console, Change change) {
   clearPromptRow(console);
-  console.printAt(23, 1, texts::kChangeQuestion);
+  printAt(console, texts::kChangeQuestion);
   console.printText(change == Change::Add ? texts::kAddWord : texts::kEditWord);
   console.printText(texts::kChangeQuestionEnd);
-  if (change == Change::Add) console.printAt(23, 37, texts::kAddHint);
+  if (change == Change::Add) printAt(console, texts::kAddHint);
 }
 
 // Add and edit: the entry number, then name and birthdate typed anew. Escape
@@ -83,11 +81,11 @@ void changeEntry(Console& console, Change change) {
     if (n >= 1 && n <= kNameEntries) break;
   }
   clearPromptRow(console);
-  console.printAt(23, 2, texts::kNamePrompt);
+  printAt(console, texts::kNamePrompt);
   const std::string name = console.readLine();
   if (name == std::string(1, keys::kEscape)) return;
   clearPromptRow(console);
-  console.printAt(23, 22, texts::kBirthdateHint);
+  printAt(console, texts::kBirthdateHint);
   console.moveCursor(23, 2);
   const std::string birthdate = console.askLine(texts::kBirthdatePrompt);
   if (birthdate == std::string(1, keys::kEscape)) return;

@@ -29,13 +29,14 @@ void drawMenuItems(TrvlState& state) {
   c.drawDoubleBox(7, 24, 1, 30);
   if (state.databaseReturn) return;
   c.use(palette::kTitle);
-  c.printAt(8, 26, menu_texts::kTitle);
+  printAt(c, menu_texts::kTitle);
   c.use(palette::kQuestion);
-  for (const MenuItem& item : kItems) c.printAt(item.row, 30, item.text);
+  for (const MenuItem& item : kItems) printAt(c, item.text);
   c.use(palette::kHotKey);
   for (const MenuItem& item : kItems) {
-    c.printAt(item.row, item.keyColumn, std::string(1, item.key));
-    if (item.secondKey) c.printAt(item.row, item.secondKeyColumn, std::string(1, item.secondKey));
+    for (const menu_texts::HotKey& key : {item.key, item.secondKey}) {
+      if (key.key) c.printAt(item.text.row, key.column, std::string(1, key.key));
+    }
   }
 }
 
@@ -80,7 +81,7 @@ void exitBox(TrvlState& state) {
   // Only EGA and VGA show the box in colour; CGA gets the monochrome pair.
   c.use(c.screenMode() > 2 ? kExitBoxColours.colour : kExitBoxColours.monochrome);
   c.drawDoubleBox(11, 5, 3, 70);
-  c.printAt(13, 15, menu_texts::kThankYou);
+  printAt(c, menu_texts::kThankYou);
   c.waitKeyOrClick(45);
   c.use(palette::kPlain);
   c.clearScreen();

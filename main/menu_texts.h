@@ -1,34 +1,38 @@
 // The texts of the main menu and the exit box, with where they stand.
 #pragma once
 
+#include "widgets/screen_text.h"
+
 namespace trv::menu_texts {
 
-struct MenuItem {
-  int row;
-  const char* text;  // at column 30
-  int keyColumn;
-  char key;
-  int secondKeyColumn;  // 0: the item has one key letter
-  char secondKey;
+// A key letter, re-drawn at its column of its item's row.
+struct HotKey {
+  int column = 0;  // 0: no key
+  char key = 0;
 };
 
-inline constexpr const char* kTitle = "* * * M A I N  M E N U * * *";  // row 8, column 26
+struct MenuItem {
+  ScreenText text;
+  HotKey key;
+  HotKey secondKey;
+};
+
+inline constexpr ScreenText kTitle{8, 26, "* * * M A I N  M E N U * * *"};
 
 inline constexpr MenuItem kItems[] = {
-    {12, "( )iorhythm", 31, 'B', 0, 0},
-    {13, "( )orecast", 31, 'F', 0, 0},
-    {14, "( )ompatibility", 31, 'C', 0, 0},
-    {15, "( )hat Is A Biorhythm?", 31, 'W', 0, 0},
-    {16, "( )rinter Setup", 31, 'P', 0, 0},
-    {17, "( )creen Blank or ( )ogo", 31, 'S', 49, 'L'},
-    {18, "( )atabase Maintenance", 31, 'D', 0, 0},
-    {19, "( )xit - Return To DOS", 31, 'E', 0, 0},
+    {{12, 30, "( )iorhythm"}, {31, 'B'}, {}},
+    {{13, 30, "( )orecast"}, {31, 'F'}, {}},
+    {{14, 30, "( )ompatibility"}, {31, 'C'}, {}},
+    {{15, 30, "( )hat Is A Biorhythm?"}, {31, 'W'}, {}},
+    {{16, 30, "( )rinter Setup"}, {31, 'P'}, {}},
+    {{17, 30, "( )creen Blank or ( )ogo"}, {31, 'S'}, {49, 'L'}},
+    {{18, 30, "( )atabase Maintenance"}, {31, 'D'}, {}},
+    {{19, 30, "( )xit - Return To DOS"}, {31, 'E'}, {}},
 };
 
 // Before the reason why an activity stopped, in the window of a failure.
 inline constexpr const char* kActivityFailed = "Stopped by an error: ";
 
-inline constexpr const char* kThankYou =
-    "Thank you for using TRIVELO version 4.4";  // row 13, column 15
+inline constexpr ScreenText kThankYou{13, 15, "Thank you for using TRIVELO version 4.4"};
 
 }  // namespace trv::menu_texts

@@ -98,7 +98,7 @@ MenuForm runPrinterSetup(TrvlState& state) {
     if (group == nullptr) continue;
     if (!storeSettingCode(group->file, code)) {
       useRole(console, texts::Role::Heading);
-      console.printAt(20, 15, texts::kNotSaved);
+      printAt(console, texts::kNotSaved);
       console.beep();
       warningShown = true;
       continue;

@@ -1,6 +1,8 @@
 // The texts of the printer setup menu, each with its place and colour role.
 #pragma once
 
+#include "widgets/screen_text.h"
+
 namespace trv::printer_setup_texts {
 
 enum class Role {
@@ -45,7 +47,8 @@ inline constexpr Text kTexts[] = {
     {21, 28, Role::Item, "Press <ESC> when finished."},
 };
 
-// Row 20, from column 15 (48 columns), when a choice cannot be stored.
-inline constexpr const char* kNotSaved = " Setting not saved: the file cannot be written! ";
+// When a choice cannot be stored; 48 columns, blanked again by the next
+// stored choice.
+inline constexpr ScreenText kNotSaved{20, 15, " Setting not saved: the file cannot be written! "};
 
 }  // namespace trv::printer_setup_texts

@@ -51,7 +51,7 @@ void showListFrame(Console& console, const char* header) {
   console.printAt(3, 1, header);
   console.use(kListColours);
   console.drawDoubleBox(4, 1, 17, 78);
-  console.printAt(1, 27, names_texts::kTitle);
+  printAt(console, names_texts::kTitle);
   for (int k = 1; k <= 17; ++k) console.printAt(4 + k, 1, "\xBA" + labelLine(k));
 }
 
@@ -79,7 +79,7 @@ void showNameEntries(Console& console) {
     for (const PersonEntry& entry : readPersonEntries()) showEntry(console, ++n, entry);
   } catch (const RecordFileError&) {
     console.use(kUnreadableColours);
-    console.printAt(24, 1, names_texts::kUnreadable);
+    printAt(console, names_texts::kUnreadable);
   }
 }
 

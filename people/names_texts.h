@@ -2,16 +2,18 @@
 // and the message when NAMES.DAT cannot be listed.
 #pragma once
 
+#include "widgets/screen_text.h"
+
 namespace trv::names_texts {
 
-// Over the top border of the list's box, at row 1, column 27.
-inline constexpr const char* kTitle = " Trivelo v.4.4 ";
+// Over the top of the list screen.
+inline constexpr ScreenText kTitle{1, 27, " Trivelo v.4.4 "};
 
 inline constexpr const char* kMaintenanceHeader =
     "                       NAME DATABASE MAINTENANCE PROGRAM                        ";
 
-// Shown on row 24 when NAMES.DAT cannot be opened for a listing.
-inline constexpr const char* kUnreadable =
-    " NAMES.DAT cannot be opened: no entries can be shown.                           ";
+// Shown when NAMES.DAT cannot be opened for a listing.
+inline constexpr ScreenText kUnreadable{
+    24, 1, " NAMES.DAT cannot be opened: no entries can be shown.                           "};
 
 }  // namespace trv::names_texts

@@ -42,8 +42,8 @@ constexpr Colours kRejectionColours{{15, 0}, {15, 0}};
 
 void showHints(Console& console, const date_texts::HintPair& hints) {
   console.use(palette::kHint);
-  console.printAt(date_texts::kHintFirstRow, date_texts::kHintColumn, hints.first);
-  console.printAt(date_texts::kHintFirstRow + 1, date_texts::kHintColumn, hints.second);
+  printAt(console, hints.first);
+  printAt(console, hints.second);
 }
 
 int digitsValue(const std::array<char, kPlaces>& digits, int first, int count) {
@@ -111,9 +111,7 @@ EnteredDate enterDate(Console& console, const DateFieldLayout& field) {
 bool validateDate(Console& console, const Date& date) {
   if (isAcceptedDate(date)) return true;
   console.use(kRejectionColours);
-  console.printAt(date_texts::kRejectFirstRow, date_texts::kRejectColumn, date_texts::kRejectFirst);
-  console.printAt(date_texts::kRejectSecondRow, date_texts::kRejectColumn,
-                  date_texts::kRejectSecond);
+  for (const ScreenText& line : date_texts::kRejection) printAt(console, line);
   console.beep();
   console.pause(kRejectPauseMicros);
   return false;

@@ -2,26 +2,25 @@
 // field and the message of a date the calendar refuses.
 #pragma once
 
+#include "widgets/screen_text.h"
+
 namespace trv::date_texts {
 
-// Rows 17 and 18 at column 22.
 struct HintPair {
-  const char* first;
-  const char* second;
+  ScreenText first;
+  ScreenText second;
 };
 
-inline constexpr int kHintColumn = 22;
-inline constexpr int kHintFirstRow = 17;
 // While the month's tens digit is asked.
-inline constexpr HintPair kFirstPlaceHints{"   Press <Enter> for Current Date   ", "    or"};
+inline constexpr HintPair kFirstPlaceHints{{17, 22, "   Press <Enter> for Current Date   "},
+                                           {18, 22, "    or"}};
 // From the month's units digit on; the blanks cover the caller's "or".
-inline constexpr HintPair kLaterPlaceHints{"  Press backspace to correct entry  ", "      "};
+inline constexpr HintPair kLaterPlaceHints{{17, 22, "  Press backspace to correct entry  "},
+                                           {18, 22, "      "}};
 
-// At column 23 of rows 17 and 19.
-inline constexpr int kRejectColumn = 23;
-inline constexpr int kRejectFirstRow = 17;
-inline constexpr int kRejectSecondRow = 19;
-inline constexpr const char* kRejectFirst = " PROGRAM CANNOT ACCEPT GIVEN DATE.";
-inline constexpr const char* kRejectSecond = "        PLEASE RE-ENTER...        ";
+inline constexpr ScreenText kRejection[] = {
+    {17, 23, " PROGRAM CANNOT ACCEPT GIVEN DATE."},
+    {19, 23, "        PLEASE RE-ENTER...        "},
+};
 
 }  // namespace trv::date_texts

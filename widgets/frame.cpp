@@ -9,7 +9,7 @@ void drawMainFrame(Console& console) {
   console.use(palette::kFrame);
   console.drawDoubleBox(4, 10, 18, 60);
   console.use(palette::kBanner);
-  console.printAt(4, 24, kBannerText);
+  printAt(console, kBanner);
   console.printAt(23, 21, kMakerLine);
 }
 

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "pc/console.h"
+#include "widgets/screen_text.h"
 
 namespace trv {
 
-inline constexpr const char* kBannerText = " TRIVELO version 4.4 ";
+inline constexpr ScreenText kBanner{4, 24, " TRIVELO version 4.4 "};
 // Names the maker; 39 characters.
 inline constexpr const char* kMakerLine = " Copyright (C) 2026 Trivelo Soft Works ";
 
@@ -20,7 +21,7 @@ enum class Cover {
   WholeScreen,  // an activity of its own over the whole screen, or a cleared screen
 };
 
-// The box in 7 on 1 (7 on 0), the banner and maker line in 15 on 1 (15 on 0).
+// The box in the frame colours, the banner and maker line in the banner colours.
 void drawMainFrame(Console& console);
 // A clear screen with the main frame alone: what a menu is drawn over when
 // F10 leaves anything but the main frame on the screen.

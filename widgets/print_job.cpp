@@ -25,12 +25,10 @@ void drawPanel(Console& c, PanelLayout layout) {
     c.blanksAt(21, 30, 22);
     c.use(palette::kQuestion);
   }
-  c.printAt(12, 21,
-            layout == PanelLayout::Text ? print_text::kHeadingText : print_text::kHeadingChart);
-  int row = 14;
-  for (const char* check : print_text::kChecks) c.printAt(row++, 21, check);
+  printAt(c, layout == PanelLayout::Text ? print_text::kHeadingText : print_text::kHeadingChart);
+  for (const ScreenText& check : print_text::kChecks) printAt(c, check);
   c.use(palette::kHint);
-  c.printAt(18, 20, print_text::kPressKey);
+  printAt(c, print_text::kPressKey);
 }
 
 void clearMessageRow(Console& c) {
@@ -55,15 +53,15 @@ bool runPrintJob(Console& console, PrinterStream& printer, PanelLayout layout,
       // The printer failed; the job is abandoned and may start again.
     }
     console.use(palette::kPrinterError);
-    console.printAt(20, 20, print_text::kNotResponding);
+    printAt(console, print_text::kNotResponding);
     console.use(palette::kText);
     if (console.waitKey().is(keys::kEscape)) return false;
   }
 }
 
 void shortPrinterPrompt(Console& console) {
-  console.printAt(13, 27, print_text::kShortPromptFirst);
-  console.printAt(15, 27, print_text::kShortPromptSecond);
+  printAt(console, print_text::kShortPromptFirst);
+  printAt(console, print_text::kShortPromptSecond);
   console.waitKey();
 }
 

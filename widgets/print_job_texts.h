@@ -2,19 +2,22 @@
 // printer prompt.
 #pragma once
 
+#include "widgets/screen_text.h"
+
 namespace trv::print_text {
 
-inline constexpr const char* kHeadingText = "   Please make sure the printer is:    ";
-inline constexpr const char* kHeadingChart = "   Please make sure the printer is:     ";
-inline constexpr const char* kChecks[] = {
-    "          * Powered up                 ",
-    "          * Loaded with paper          ",
-    "          * On line                    ",
+// The panel's heading, in the explanatory text's layout and the chart's.
+inline constexpr ScreenText kHeadingText{12, 21, "   Please make sure the printer is:    "};
+inline constexpr ScreenText kHeadingChart{12, 21, "   Please make sure the printer is:     "};
+inline constexpr ScreenText kChecks[] = {
+    {14, 21, "          * Powered up                 "},
+    {15, 21, "          * Loaded with paper          "},
+    {16, 21, "          * On line                    "},
 };
-inline constexpr const char* kPressKey = " Press ANY KEY to Print or <ESC> to abort ";
-inline constexpr const char* kNotResponding = " PRINTER IS NOT RESPONDING - PLEASE CHECK ";
+inline constexpr ScreenText kPressKey{18, 20, " Press ANY KEY to Print or <ESC> to abort "};
+inline constexpr ScreenText kNotResponding{20, 20, " PRINTER IS NOT RESPONDING - PLEASE CHECK "};
 
-inline constexpr const char* kShortPromptFirst = "Make sure printer is ready";
-inline constexpr const char* kShortPromptSecond = "and PRESS ANY KEY to Print!";
+inline constexpr ScreenText kShortPromptFirst{13, 27, "Make sure printer is ready"};
+inline constexpr ScreenText kShortPromptSecond{15, 27, "and PRESS ANY KEY to Print!"};
 
 }  // namespace trv::print_text

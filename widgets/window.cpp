@@ -211,7 +211,7 @@ void showPleaseWait(Console& console, int attribute, int left) {
                                  .shadow = -4,
                                  .sound = 1});
   console.use(palette::kPleaseWait);
-  console.printAt(13, 35, kPleaseWaitText);
+  printAt(console, kPleaseWaitText);
   console.present();
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "pc/console.h"
+#include "widgets/screen_text.h"
 
 namespace trv {
 
@@ -32,7 +33,7 @@ struct WindowSpec {
 // Leaves the cursor and the current colour alone.
 void drawWindow(Console& console, const WindowSpec& window);
 
-inline constexpr const char* kPleaseWaitText = "Please Wait";
+inline constexpr ScreenText kPleaseWaitText{13, 35, "Please Wait"};
 
 // The "Please Wait" window shown while another program is started: rows 11-15
 // from column left to 55, exploding with the sweep, the text in 23 on 0.

@@ -251,16 +251,7 @@ bool typePerson(ComparisonDialog& d, const std::string& name) {
 // restart stands unless a waiting key changes it.
 char chooseOutput(ComparisonDialog& d) {
   Console& c = d.console;
-  drawWindow(c, WindowSpec{.title = "",
-                           .titlePlace = 2,
-                           .top = 11,
-                           .left = 15,
-                           .bottom = 17,
-                           .right = 65,
-                           .attribute = 15,
-                           .frameStyle = 3,
-                           .shadow = -4,
-                           .sound = 1});
+  drawWindow(c, kOutputQuestionWindow);
   c.use(palette::kWindowText);
   printAt(c, text::kPrintTo);
   printAt(c, text::kScreenOrPrinter);

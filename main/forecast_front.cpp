@@ -19,11 +19,16 @@ namespace {
 
 namespace text = forecast_text;
 
-// The question window's place; the message of a failed start uses it too.
-constexpr int kWindowTop = 11;
-constexpr int kWindowLeft = 15;
-constexpr int kWindowBottom = 17;
-constexpr int kWindowRight = 65;
+// The message of a failed start stands in the question window's place,
+// drawn at once, with the bell.
+constexpr WindowSpec kNotStartedWindow = [] {
+  WindowSpec window = kOutputQuestionWindow;
+  window.shadow = 4;
+  window.sound = 3;
+  return window;
+}();
+constexpr int kWindowLeft = kOutputQuestionWindow.left;
+constexpr int kWindowRight = kOutputQuestionWindow.right;
 
 // Each header line on its row of the screen, cut at the screen's edge, and
 // right after it on paper when there is paper.
@@ -60,16 +65,7 @@ void printReason(Console& c, const std::string& reason) {
 }
 
 void reportNotStarted(Console& c, const std::string& reason) {
-  drawWindow(c, WindowSpec{.title = "",
-                           .titlePlace = 2,
-                           .top = kWindowTop,
-                           .left = kWindowLeft,
-                           .bottom = kWindowBottom,
-                           .right = kWindowRight,
-                           .attribute = 15,
-                           .frameStyle = 3,
-                           .shadow = 4,
-                           .sound = 3});
+  drawWindow(c, kNotStartedWindow);
   c.use(palette::kWindowText);
   printCentred(c, text::kCannotStart.row, text::kCannotStart.text);
   printReason(c, reason);
@@ -105,16 +101,7 @@ MenuForm backToMenu(TrvlState& state) {
 
 MenuForm runForecastFrontEnd(TrvlState& state, const ChartRequest& request) {
   Console& c = state.console;
-  drawWindow(c, WindowSpec{.title = "",
-                           .titlePlace = 2,
-                           .top = kWindowTop,
-                           .left = kWindowLeft,
-                           .bottom = kWindowBottom,
-                           .right = kWindowRight,
-                           .attribute = 15,
-                           .frameStyle = 3,
-                           .shadow = -4,
-                           .sound = 1});
+  drawWindow(c, kOutputQuestionWindow);
   c.use(palette::kWindowText);
   printAt(c, text::kOutputQuestion);
   printAt(c, text::kOutputChoice);

@@ -1,6 +1,8 @@
 // The questions the two dialogs share.
 #include "widgets/questions.h"
 
+#include <span>
+
 #include "core/numbers.h"
 #include "pc/keys.h"
 #include "widgets/palette.h"
@@ -31,6 +33,20 @@ std::string readLineThenEscape(Console& console) {
   }
 }
 
+// A date question's repeat point: its hints, the abort hint, the field's
+// place blanked and the prompt with the field's dashes.
+void showDatePrompt(Console& console, std::span<const ScreenText> hints,
+                    const ScreenText& abortHint, const DateFieldLayout& field,
+                    const ScreenText& prompt) {
+  console.use(palette::kHint);
+  for (const ScreenText& hint : hints) printAt(console, hint);
+  console.use(palette::kAbortHint);
+  printAt(console, abortHint);
+  console.blanksAt(field.row, field.monthColumn, 14);
+  console.use(palette::kQuestion);
+  printAt(console, prompt);
+}
+
 }  // namespace
 
 EnteredDate askDateToUse(Console& console, const DateQuestion& question) {
@@ -39,13 +55,8 @@ EnteredDate askDateToUse(Console& console, const DateQuestion& question) {
   if (!question.answerRowBlankedOnRepeat) console.blanksAt(kAnswerRow, 29, 37);
   for (;;) {
     if (question.answerRowBlankedOnRepeat) console.blanksAt(kAnswerRow, 29, 37);
-    console.use(palette::kHint);
-    for (const ScreenText& hint : texts::kDateHints) printAt(console, hint);
-    console.use(palette::kAbortHint);
-    printAt(console, texts::kDateAbortHint);
-    console.blanksAt(kAnswerRow, 48, 14);
-    console.use(palette::kQuestion);
-    printAt(console, question.prompt);
+    showDatePrompt(console, texts::kDateHints, texts::kDateAbortHint, kDateToUseField,
+                   question.prompt);
     console.use(palette::kWorkArea);
     console.blanksAt(11, 36, 10);
     const EnteredDate date = enterDateToUse(console);
@@ -80,13 +91,8 @@ void showBirthdateQuestion(Console& console) {
 
 std::optional<Date> askBirthdate(Console& console) {
   for (;;) {
-    console.use(palette::kHint);
-    for (const ScreenText& hint : texts::kBirthdateHints) printAt(console, hint);
-    console.use(palette::kAbortHint);
-    printAt(console, texts::kBirthdateAbortHint);
-    console.blanksAt(kAnswerRow, 37, 14);
-    console.use(palette::kQuestion);
-    printAt(console, texts::kBirthdatePrompt);
+    showDatePrompt(console, texts::kBirthdateHints, texts::kBirthdateAbortHint, kBirthdateField,
+                   texts::kBirthdatePrompt);
     const EnteredDate date = enterBirthdate(console);
     if (date.aborted) return std::nullopt;
     if (validateDate(console, date.date)) return date.date;

@@ -10,7 +10,7 @@
 // out from the centre, paced like the PC's timer, with its sounds.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "pc/console.h"
 #include "widgets/screen_text.h"
@@ -18,8 +18,8 @@
 namespace trv {
 
 struct WindowSpec {
-  std::string title;
-  int titlePlace = 1;  // 1-6; negative: the same place, title colours inverted
+  std::string_view title;  // kept alive by the caller while the window is drawn
+  int titlePlace = 1;      // 1-6; negative: the same place, title colours inverted
   int top = 1;
   int left = 1;
   int bottom = 1;
@@ -32,6 +32,19 @@ struct WindowSpec {
 
 // Leaves the cursor and the current colour alone.
 void drawWindow(Console& console, const WindowSpec& window);
+
+// The window in which the forecast and the comparison ask for the screen or
+// the printer: rows 11 to 17, columns 15 to 65, exploding with the sweep.
+inline constexpr WindowSpec kOutputQuestionWindow{.title = "",
+                                                  .titlePlace = 2,
+                                                  .top = 11,
+                                                  .left = 15,
+                                                  .bottom = 17,
+                                                  .right = 65,
+                                                  .attribute = 15,
+                                                  .frameStyle = 3,
+                                                  .shadow = -4,
+                                                  .sound = 1};
 
 inline constexpr ScreenText kPleaseWaitText{13, 35, "Please Wait"};
 

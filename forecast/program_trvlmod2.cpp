@@ -1,13 +1,20 @@
-// trvlmod2: the forecast text program, started by trvl.
+// trvlmod2: the forecast text program, started by trvl. A run that ends
+// here lists the printouts it saved as PDF files on standard error.
+#include <cstdio>
+
 #include "forecast/trvlmod2.h"
-#include "platform/system_printer.h"
+#include "platform/print_side.h"
+#include "platform/printouts.h"
 #include "platform/terminal.h"
 
 int main() {
-  return trv::runOnTerminal("trvlmod2", [](trv::Backend& backend) {
+  const int status = trv::runOnTerminal("trvlmod2", [](trv::Backend& backend) {
     trv::Console console(backend);
     const auto device = trv::openSystemPrinter();
+    console.beforeProgramStart([&device] { device->flush(); });
     trv::PrinterStream printer(*device);
     trv::runTrvlmod2(console, printer);
   });
+  trv::listPrintouts(stderr);
+  return status;
 }

@@ -1,5 +1,7 @@
 // Start-up of trvl, the main menu in its three forms, the key dispatch and
 // the exit box.
+#include <algorithm>
+#include <array>
 #include <exception>
 #include <string>
 #include <utility>
@@ -88,6 +90,40 @@ void exitBox(TrvlState& state) {
   c.present();
 }
 
+// Names on row 25, until the next key, the PDF file a printout was saved
+// in since the menu last waited; the row is put back as it was, and cursor
+// and colour are left alone.
+class PrintoutNote {
+ public:
+  PrintoutNote(Screen& screen, const std::string& file) : screen_(screen) {
+    if (file.empty()) return;
+    shown_ = true;
+    std::copy_n(&screen_.at(kRows, 1), kColumns, row_.begin());
+    const std::string note = (menu_texts::kPrintoutSaved + file).substr(0, kColumns);
+    const ColourPair plain = palette::kPlain.colour;
+    for (size_t i = 0; i < note.size(); ++i) {
+      screen_.at(kRows, 1 + static_cast<int>(i)) =
+          cellFor(static_cast<uint8_t>(note[i]), plain.foreground, plain.background);
+    }
+  }
+  ~PrintoutNote() {
+    if (shown_) std::copy(row_.begin(), row_.end(), &screen_.at(kRows, 1));
+  }
+  PrintoutNote(const PrintoutNote&) = delete;
+  PrintoutNote& operator=(const PrintoutNote&) = delete;
+
+ private:
+  Screen& screen_;
+  std::array<Cell, kColumns> row_{};
+  bool shown_ = false;
+};
+
+Key waitForMenuKey(TrvlState& state) {
+  Console& c = state.console;
+  const PrintoutNote note(c.screen(), state.printer.device().takeSavedFile());
+  return c.waitKey();
+}
+
 }  // namespace
 
 void drawMainMenu(TrvlState& state, MenuForm form) {
@@ -136,7 +172,7 @@ void runTrvl(TrvlState& state) {
       }
       char key = 0;
       for (;;) {
-        key = c.waitKey().upper();
+        key = waitForMenuKey(state).upper();
         if (isMenuKey(key)) break;
         c.beep();
       }

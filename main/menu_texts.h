@@ -33,6 +33,10 @@ inline constexpr MenuItem kItems[] = {
 // Before the reason why an activity stopped, in the window of a failure.
 inline constexpr const char* kActivityFailed = "Stopped by an error: ";
 
+// Row 25 at the menu, until the next key, after a printout was saved as a
+// PDF file because there is no print queue; the file name follows.
+inline constexpr const char* kPrintoutSaved = "Printout saved as ";
+
 inline constexpr ScreenText kThankYou{13, 15, "Thank you for using TRIVELO version 4.4"};
 
 }  // namespace trv::menu_texts

@@ -341,6 +341,7 @@ void Console::checkEscape() {
 }
 
 std::string Console::startProgram(const std::string& name) {
+  if (beforeStart_) beforeStart_();
   acceptClicks(false);
   present();
   return backend_.startProgram(name, handOff());

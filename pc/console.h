@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -128,6 +129,9 @@ class Console {
   // Replaces this program with the named one, the screen kept. Returns only
   // when it could not be started, with the reason.
   std::string startProgram(const std::string& name);
+  // Called before another program replaces this one: what this one holds
+  // back (the print spool) is written out for it.
+  void beforeProgramStart(std::function<void()> hook) { beforeStart_ = std::move(hook); }
   void restore(const HandOff& handOff);
 
  private:
@@ -165,6 +169,7 @@ class Console {
   // Console operations so far, each counted as it starts.
   uint64_t operations_ = 0;
   std::optional<IdleMark> idle_;
+  std::function<void()> beforeStart_;
 };
 
 // A text area for as long as the scope lives: however the scope is left, an

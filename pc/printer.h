@@ -20,12 +20,21 @@ struct PrinterFailure : std::runtime_error {
 class PrinterDevice {
  public:
   virtual ~PrinterDevice() = default;
+  // The title the print queue shows for the jobs that start from now on,
+  // until a job ends.
+  virtual void nameJob(std::string_view) {}
   // Takes the bytes or throws PrinterFailure.
   virtual void write(std::string_view bytes) = 0;
+  // Writes out what it holds back, so that another program can go on with
+  // the job.
+  virtual void flush() {}
   // The job is complete: hand what it sent on to the printer.
   virtual void endJob() {}
   // The job failed or was abandoned: what it sent is dropped.
   virtual void abandonJob() {}
+  // The file that a job was saved in because no printer took it, when the
+  // user has not been told of it yet; otherwise empty.
+  virtual std::string takeSavedFile() { return {}; }
 };
 
 class PrinterStream {
@@ -34,6 +43,8 @@ class PrinterStream {
 
   // Called before each operation; the F10 escape is noticed here.
   void setOperationHook(std::function<void()> hook) { hook_ = std::move(hook); }
+  // The title of the next job (PrinterDevice::nameJob).
+  void nameJob(std::string_view title) { device_.nameJob(title); }
 
   void print(std::string_view text);
   void line(std::string_view text = {});

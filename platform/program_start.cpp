@@ -31,14 +31,14 @@ std::string executableDirectory() {
 constexpr const char* kProgramPlaces[] = {"", TRIVELO_BIN_TO_HELPERS "/",
                                           TRIVELO_HELPERS_TO_BIN "/"};
 
-// The first executable file of that name in the places; empty with errno
-// set when there is none (the reason of a file that is there but cannot be
-// run wins over a missing one).
-std::string findProgram(const std::string& directory, const std::string& name) {
+// The first file of that name in the places that allows the access mode;
+// empty with errno set when there is none (the reason of a file that is
+// there but cannot be used wins over a missing one).
+std::string findProgram(const std::string& directory, const std::string& name, int mode = X_OK) {
   int reason = ENOENT;
   for (const char* place : kProgramPlaces) {
     const std::string path = directory + place + name;
-    if (access(path.c_str(), X_OK) == 0) return path;
+    if (access(path.c_str(), mode) == 0) return path;
     if (errno != ENOENT && reason == ENOENT) reason = errno;
   }
   errno = reason;
@@ -46,6 +46,12 @@ std::string findProgram(const std::string& directory, const std::string& name) {
 }
 
 }  // namespace
+
+std::string findSystemFile(const std::string& name) {
+  const std::string directory = executableDirectory();
+  if (directory.empty()) return {};
+  return findProgram(directory, name, R_OK);
+}
 
 std::string startProgramWithHandOff(const std::string& name, const TerminalHandOff& handOff) {
   const std::string failure = std::string(texts::kCannotStart) + " " + name + ": ";

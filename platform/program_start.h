@@ -10,6 +10,10 @@
 
 namespace trv {
 
+// A file of the system (such as the print module) where the programs
+// stand; empty with errno set when there is none.
+std::string findSystemFile(const std::string& name);
+
 // Returns only when the program could not be started, with the reason.
 std::string startProgramWithHandOff(const std::string& name, const TerminalHandOff& handOff);
 

@@ -4,19 +4,28 @@
 
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "platform/printer_texts.h"
 #include "posix/fd.h"
+#include "posix/run_state.h"
 
 namespace trv {
 
@@ -24,8 +33,13 @@ namespace {
 
 constexpr double kRequestTimeoutSeconds = 10.0;
 constexpr std::string_view kRawModel = "Local Raw Printer";
-constexpr const char* kJobTitle = "LPT1";
 constexpr int kMaxFileSuffix = 999;
+// The title of the job in the spool, kept for the program that ends it.
+constexpr const char* kJobTitle = "TRIVELO_JOB_TITLE";
+
+using Sink = std::function<void(std::string_view)>;
+// Hands a document to its sink a piece at a time.
+using Producer = std::function<void(const Sink&)>;
 
 std::string errnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -94,18 +108,23 @@ class Queue {
   // A raw queue hands the job's bytes to the printer unchanged.
   bool raw() const { return option("printer-make-and-model") == kRawModel; }
 
-  // Sends the document as one job, with the options of the destination as
-  // `lp` would.
-  void send(std::string_view document, const char* format) {
+  // Sends the document that produce hands to its sink piece by piece as
+  // one job under the title, with the options of the destination as `lp`
+  // would.
+  void send(const std::string& title, const char* format, const Producer& produce) {
     const char* name = dest_->name;
-    const int job = cupsCreateJob(http_, name, kJobTitle, dest_->num_options, dest_->options);
+    const int job = cupsCreateJob(http_, name, title.c_str(), dest_->num_options, dest_->options);
     if (job == 0) fail();
-    if (cupsStartDocument(http_, name, job, kJobTitle, format, 1) != HTTP_STATUS_CONTINUE ||
-        cupsWriteRequestData(http_, document.data(), document.size()) != HTTP_STATUS_CONTINUE) {
-      const std::string reason = cupsLastErrorString();
+    try {
+      if (cupsStartDocument(http_, name, job, title.c_str(), format, 1) != HTTP_STATUS_CONTINUE)
+        fail();
+      produce([this](std::string_view piece) {
+        if (cupsWriteRequestData(http_, piece.data(), piece.size()) != HTTP_STATUS_CONTINUE) fail();
+      });
+    } catch (const PrinterFailure&) {
       cupsFinishDocument(http_, name);
       cupsCancelJob2(http_, name, job, 0);
-      throw PrinterFailure("print queue " + std::string(name) + ": " + reason);
+      throw;
     }
     if (cupsFinishDocument(http_, name) != IPP_STATUS_OK) fail();
   }
@@ -130,20 +149,22 @@ void writeWhole(int fd, std::string_view bytes, const std::string& path) {
   if (!writeAll(fd, bytes)) throw PrinterFailure(errnoText(path));
 }
 
-// The whole file, or false when there is none.
-bool readWhole(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  out = bytes.str();
-  return true;
+// The spool file from its start, handed to sink a piece at a time.
+void readSpool(int spool, const std::string& path, const Sink& sink) {
+  std::string piece(kSpoolChunk, '\0');
+  for (off_t at = 0;;) {
+    const ssize_t n = readAll(spool, piece.data(), piece.size(), at);
+    if (n < 0) throw PrinterFailure(errnoText(path));
+    if (n == 0) return;
+    sink(std::string_view(piece.data(), static_cast<size_t>(n)));
+    at += n;
+  }
 }
 
 // Writes the file under a name that no file has yet: the name itself, then
 // with _02, _03 ... before the extension. Returns the name.
 std::string createNewFile(const std::string& stem, const std::string& extension,
-                          std::string_view bytes) {
+                          const Producer& produce) {
   for (int n = 1; n <= kMaxFileSuffix; ++n) {
     std::string path = stem;
     if (n > 1) path += (n < 10 ? "_0" : "_") + std::to_string(n);
@@ -151,16 +172,13 @@ std::string createNewFile(const std::string& stem, const std::string& extension,
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (!fd && errno == EEXIST) continue;
     if (!fd) throw PrinterFailure(errnoText(path));
-    if (!writeAll(fd.get(), bytes)) {
-      const std::string reason = errnoText(path);
-      fd.close();
+    try {
+      produce([&](std::string_view piece) { writeWhole(fd.get(), piece, path); });
+      if (!fd.close()) throw PrinterFailure(errnoText(path));
+    } catch (const PrinterFailure&) {
+      fd.reset();
       ::unlink(path.c_str());
-      throw PrinterFailure(reason);
-    }
-    if (!fd.close()) {
-      const std::string reason = errnoText(path);
-      ::unlink(path.c_str());
-      throw PrinterFailure(reason);
+      throw;
     }
     return path;
   }
@@ -168,12 +186,37 @@ std::string createNewFile(const std::string& stem, const std::string& extension,
                        " is taken");
 }
 
-std::string pdfOf(const std::vector<PrintedPage>& pages, Paper paper, const PdfFonts& fonts) {
+// Runs work with the errors of the PDF library (std::runtime_error) as
+// printer failures.
+template <typename Work>
+auto asPrinterWork(Work&& work) {
   try {
-    return renderPdf(pages, paper, fonts);
+    return work();
+  } catch (const PrinterFailure&) {
+    throw;
   } catch (const std::runtime_error& error) {
     throw PrinterFailure(error.what());
   }
+}
+
+// The job in the spool drawn into its PDF document, again with the fallback
+// fonts when a late sheet turns out to need them.
+std::unique_ptr<PdfPrintout> drawJob(int spool, const std::string& path,
+                                     const SystemPrinterOptions& options) {
+  return asPrinterWork([&] {
+    auto printout = std::make_unique<PdfPrintout>(options.paper, options.fonts);
+    readSpool(spool, path, [&](std::string_view piece) { printout->feed(piece); });
+    if (printout->finish()) return printout;
+    printout = std::make_unique<PdfPrintout>(options.paper, options.fonts, true);
+    readSpool(spool, path, [&](std::string_view piece) { printout->feed(piece); });
+    printout->finish();
+    return printout;
+  });
+}
+
+// The document of a drawn job.
+Producer documentOf(PdfPrintout& printout) {
+  return [&printout](const Sink& sink) { asPrinterWork([&] { printout.save(sink); }); };
 }
 
 // Removes the spool file however the job's delivery ends.
@@ -184,78 +227,216 @@ struct SpoolRemover {
 
 }  // namespace
 
+// The job's PDF drawn in a thread of its own while the job is printed: it
+// reads the spool file as it grows and draws each sheet as the paper
+// leaves it, so that at the job's end only the document's saving is left.
+class SystemPrinter::BackgroundDrawing {
+ public:
+  BackgroundDrawing(const std::string& path, const SystemPrinterOptions& options, off_t size)
+      : path_(path),
+        spool_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)),
+        printout_(std::make_unique<PdfPrintout>(options.paper, options.fonts)),
+        written_(size) {
+    if (!spool_) throw PrinterFailure(errnoText(path));
+    // Signals are for the program's own thread.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    thread_ = std::thread([this] { run(); });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+  ~BackgroundDrawing() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+  BackgroundDrawing(const BackgroundDrawing&) = delete;
+  BackgroundDrawing& operator=(const BackgroundDrawing&) = delete;
+
+  // The spool file now holds size bytes.
+  void grown(off_t size) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      written_ = size;
+    }
+    changed_.notify_one();
+  }
+
+  // The drawing of the whole job once the thread has caught up; null when
+  // it must be drawn again with the fallback fonts.
+  std::unique_ptr<PdfPrintout> finish() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    changed_.notify_one();
+    thread_.join();
+    if (failure_) std::rethrow_exception(failure_);
+    if (!printout_->finish()) return nullptr;
+    return std::move(printout_);
+  }
+
+ private:
+  void run() {
+    try {
+      std::string piece(kSpoolChunk, '\0');
+      off_t read = 0;
+      for (;;) {
+        off_t until = 0;
+        {
+          std::unique_lock<std::mutex> lock(mutex_);
+          changed_.wait(lock, [&] { return stop_ || done_ || written_ > read; });
+          if (stop_ || (done_ && written_ == read)) return;
+          until = written_;
+        }
+        while (read < until) {
+          const size_t want = static_cast<size_t>(std::min<off_t>(until - read, kSpoolChunk));
+          const ssize_t n = readAll(spool_.get(), piece.data(), want, read);
+          if (n <= 0) throw PrinterFailure(errnoText(path_));
+          printout_->feed(std::string_view(piece.data(), static_cast<size_t>(n)));
+          read += n;
+        }
+      }
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+
+  const std::string path_;
+  const UniqueFd spool_;
+  std::unique_ptr<PdfPrintout> printout_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  off_t written_;
+  bool done_ = false;
+  bool stop_ = false;
+  std::exception_ptr failure_;
+  std::thread thread_;
+};
+
 SystemPrinter::SystemPrinter(SystemPrinterOptions options) : options_(std::move(options)) {}
+
+// What is held back goes to the spool, for the program that goes on with
+// the job.
+SystemPrinter::~SystemPrinter() {
+  try {
+    flush();
+  } catch (const PrinterFailure&) {
+  }
+}
 
 void SystemPrinter::write(std::string_view bytes) {
   if (!checked_) {
-    Queue::find(options_.connectTimeoutMs);
+    const std::unique_ptr<Queue> queue = Queue::find(options_.connectTimeoutMs);
+    pdfWanted_ = !queue || !queue->raw();
     checked_ = true;
   }
-  if (!spool_) {
-    spool_.reset(
-        ::open(options_.spoolFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-    if (!spool_) throw PrinterFailure(errnoText(options_.spoolFile));
-  }
-  writeWhole(spool_.get(), bytes, options_.spoolFile);
+  if (!spool_) startJob();
+  held_.append(bytes);
+  if (held_.size() >= kSpoolChunk) flush();
+}
+
+// The spool is opened for the job, which keeps the title of its start:
+// the one it was given here, or in the program that began it. The PDF is
+// drawn from the bytes already there on.
+void SystemPrinter::startJob() {
+  spool_.reset(::open(options_.spoolFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+  if (!spool_) throw PrinterFailure(errnoText(options_.spoolFile));
+  struct stat info {};
+  if (fstat(spool_.get(), &info) != 0) throw PrinterFailure(errnoText(options_.spoolFile));
+  spoolSize_ = info.st_size;
+  if (!runValue(kJobTitle))
+    setRunValue(kJobTitle, title_.empty() ? texts::kDefaultJobTitle : title_);
+  if (pdfWanted_)
+    drawing_ = std::make_unique<BackgroundDrawing>(options_.spoolFile, options_, spoolSize_);
+}
+
+void SystemPrinter::flush() {
+  if (held_.empty() || !spool_) return;
+  struct Emptied {
+    std::string& bytes;
+    ~Emptied() { bytes.clear(); }
+  } emptied{held_};
+  writeWhole(spool_.get(), held_, options_.spoolFile);
+  spoolSize_ += static_cast<off_t>(held_.size());
+  if (drawing_) drawing_->grown(spoolSize_);
 }
 
 void SystemPrinter::endJob() {
+  flush();
   spool_.reset();
   checked_ = false;
-  std::string job;
-  if (!readWhole(options_.spoolFile, job)) return;
+  std::string title = runValue(kJobTitle).value_or(title_);
+  if (title.empty()) title = texts::kDefaultJobTitle;
+  clearRunValue(kJobTitle);
+  const UniqueFd spool(::open(options_.spoolFile.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!spool) return;
   SpoolRemover remover{options_.spoolFile};
-  if (!job.empty()) deliver(job);
+  struct stat info {};
+  if (fstat(spool.get(), &info) != 0) throw PrinterFailure(errnoText(options_.spoolFile));
+  if (info.st_size > 0) deliver(spool.get(), title);
+  drawing_.reset();
+  title_.clear();
 }
 
 void SystemPrinter::abandonJob() {
+  held_.clear();
+  drawing_.reset();
   spool_.reset();
   checked_ = false;
+  clearRunValue(kJobTitle);
   ::unlink(options_.spoolFile.c_str());
 }
 
-void SystemPrinter::deliver(const std::string& job) {
+// The PDF of the job: the one drawn while it was printed, or drawn now.
+std::unique_ptr<PdfPrintout> SystemPrinter::drawn(int spool) {
+  const std::unique_ptr<BackgroundDrawing> drawing = std::move(drawing_);
+  std::unique_ptr<PdfPrintout> printout;
+  if (drawing) printout = asPrinterWork([&] { return drawing->finish(); });
+  return printout ? std::move(printout) : drawJob(spool, options_.spoolFile, options_);
+}
+
+void SystemPrinter::deliver(int spool, const std::string& title) {
   std::unique_ptr<Queue> queue = Queue::find(options_.connectTimeoutMs);
   if (!queue) {
-    writeFiles(job);
+    writeFiles(spool);
   } else if (queue->raw()) {
-    queue->send(job, CUPS_FORMAT_RAW);
+    drawing_.reset();
+    queue->send(title, CUPS_FORMAT_RAW,
+                [&](const Sink& sink) { readSpool(spool, options_.spoolFile, sink); });
   } else {
-    const std::vector<PrintedPage> pages = printEpson(job, options_.paper);
-    if (!pages.empty()) queue->send(pdfOf(pages, options_.paper, options_.fonts), CUPS_FORMAT_PDF);
+    const std::unique_ptr<PdfPrintout> printout = drawn(spool);
+    if (printout->pageCount() > 0) queue->send(title, CUPS_FORMAT_PDF, documentOf(*printout));
   }
 }
 
 // LPT1.PRN is opened first, so that a file that cannot take the job fails it
 // before its PDF exists; a failed job leaves no PDF behind.
-void SystemPrinter::writeFiles(const std::string& job) {
+void SystemPrinter::writeFiles(int spool) {
   const std::string raw = options_.outputDirectory + "/LPT1.PRN";
   const UniqueFd fd(::open(raw.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
   if (!fd) throw PrinterFailure(errnoText(raw));
   std::string pdf;
   try {
-    const std::vector<PrintedPage> pages = printEpson(job, options_.paper);
-    if (!pages.empty()) {
+    const std::unique_ptr<PdfPrintout> printout = drawn(spool);
+    if (printout->pageCount() > 0) {
       const std::time_t now = options_.clock();
       std::tm local{};
       localtime_r(&now, &local);
       char stamp[32];
       std::strftime(stamp, sizeof stamp, "LPT1-%Y%m%d-%H%M%S", &local);
-      pdf = createNewFile(options_.outputDirectory + "/" + stamp, ".PDF",
-                          pdfOf(pages, options_.paper, options_.fonts));
+      pdf = createNewFile(options_.outputDirectory + "/" + stamp, ".PDF", documentOf(*printout));
     }
-    writeWhole(fd.get(), job, raw);
+    readSpool(spool, options_.spoolFile,
+              [&](std::string_view piece) { writeWhole(fd.get(), piece, raw); });
   } catch (const PrinterFailure&) {
     if (!pdf.empty()) ::unlink(pdf.c_str());
     throw;
   }
-}
-
-std::unique_ptr<PrinterDevice> openSystemPrinter() {
-  SystemPrinterOptions options;
-  options.paper = localePaper();
-  options.fonts = findFallbackFonts();
-  return std::make_unique<SystemPrinter>(std::move(options));
+  if (!pdf.empty() && options_.saved) options_.saved(std::filesystem::path(pdf).filename());
 }
 
 }  // namespace trv

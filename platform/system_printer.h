@@ -6,13 +6,19 @@
 // - with no print queue, as a PDF file in the current directory, named by
 //   the time (LPT1-20261220-193012.PDF; _02, _03 ... when that name is
 //   taken), its bytes also appended to LPT1.PRN.
+// The job is read back from the spool a piece at a time and each sheet is
+// drawn as it comes out, so only the PDF document grows with the job. The
+// queue shows the job under the title it was given when it started.
 //
 // The spool file outlives the program: a job that trvl starts (the forecast
 // header) and trvlmod2 ends (the text and its form feed) is one job, since
-// the device of the next program goes on writing the same file. So does the
-// next job after a program that ended without ending its job: its bytes
-// come first, as a half-printed page waits in the printer for the rest. A
-// job that is abandoned is dropped with its spool file.
+// the device of the next program goes on writing the same file, under the
+// title of the job's start. So does the next job after a program that ended
+// without ending its job: its bytes come first, as a half-printed page waits
+// in the printer for the rest. A job that is abandoned is dropped with its
+// spool file. The device holds back up to kSpoolChunk bytes before it writes
+// them to the spool, and writes them out when asked to (flush), when the job
+// ends and when it goes.
 //
 // A queue that cannot take a job (missing, stopped, not accepting jobs, or a
 // configured queue whose server does not answer) is a printer failure at
@@ -31,6 +37,8 @@
 
 namespace trv {
 
+inline constexpr size_t kSpoolChunk = 64 * 1024;
+
 struct SystemPrinterOptions {
   std::string spoolFile = "LPT1.JOB";
   // Where the PDF files and LPT1.PRN go when there is no print queue.
@@ -40,25 +48,39 @@ struct SystemPrinterOptions {
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
   // How long a print server may take to accept the connection.
   int connectTimeoutMs = 1500;
+  // Told the name of each PDF file a job is saved in.
+  std::function<void(const std::string&)> saved;
 };
 
 class SystemPrinter : public PrinterDevice {
  public:
   explicit SystemPrinter(SystemPrinterOptions options);
+  ~SystemPrinter() override;
+  SystemPrinter(const SystemPrinter&) = delete;
+  SystemPrinter& operator=(const SystemPrinter&) = delete;
+
+  void nameJob(std::string_view title) override { title_ = title; }
   void write(std::string_view bytes) override;
+  void flush() override;
   void endJob() override;
   void abandonJob() override;
 
  private:
-  void deliver(const std::string& job);
-  void writeFiles(const std::string& job);
+  class BackgroundDrawing;
+
+  void startJob();
+  std::unique_ptr<PdfPrintout> drawn(int spool);
+  void deliver(int spool, const std::string& title);
+  void writeFiles(int spool);
 
   SystemPrinterOptions options_;
   UniqueFd spool_;
+  off_t spoolSize_ = 0;
+  std::string held_;  // bytes not yet in the spool file
+  std::string title_;
   bool checked_ = false;
+  bool pdfWanted_ = true;  // no raw queue takes the job
+  std::unique_ptr<BackgroundDrawing> drawing_;
 };
-
-// The device of the programs: paper of the locale, the fonts found.
-std::unique_ptr<PrinterDevice> openSystemPrinter();
 
 }  // namespace trv

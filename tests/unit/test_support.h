@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/calendar.h"
@@ -30,10 +31,15 @@ class TempDir {
 // failAfterBytes (negative: never), counting jobs as they end.
 class RecordingPrinter : public PrinterDevice {
  public:
+  void nameJob(std::string_view title) override { jobTitle = title; }
   void write(std::string_view bytes) override;
   void endJob() override { ++jobsEnded; }
   void abandonJob() override { ++jobsAbandoned; }
+  std::string takeSavedFile() override { return std::exchange(savedFile, {}); }
 
+  std::string jobTitle;
+  // Given once, as a file a job was saved in.
+  std::string savedFile;
   std::string bytes;
   long failAfterBytes = -1;
   int failures = 0;

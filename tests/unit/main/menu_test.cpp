@@ -52,6 +52,24 @@ TEST(StartUp, AReturnFlagSkipsTheLogoAndIsBlanked) {
   }
 }
 
+TEST(MainMenu, APrintoutSavedAsAFileIsNamedOnRow25UntilTheNextKey) {
+  TrvlRun t;
+  writeReturnFlag('S');
+  t.h.device.savedFile = "LPT1-20261220-193012.PDF";
+  t.h.backend.type("q");
+  t.run();
+  ASSERT_EQ(t.waits.size(), 2u);
+  const Screen& noted = t.waits[0];
+  EXPECT_EQ(noted.text(25), "Printout saved as LPT1-20261220-193012.PDF" + std::string(38, ' '));
+  EXPECT_EQ(noted.at(25, 1).attr, 0x07);
+  // The key (one the menu beeps at) ends the note; the menu is as before.
+  Screen menu = t.waits[1];
+  EXPECT_EQ(menu.text(25), std::string(80, ' '));
+  for (int column = 1; column <= kColumns; ++column) menu.at(25, column) = noted.at(25, column);
+  EXPECT_EQ(menu, noted);
+  EXPECT_EQ(t.h.backend.bells(), 1);
+}
+
 TEST(StartUp, AnOrdinaryStartShowsTheLogoUntilAClick) {
   TrvlRun t;
   t.h.backend.click(1);

@@ -204,6 +204,15 @@ TEST(Waits, MouseReportingStaysOnAcrossTheFramesOfAnAnimation) {
   EXPECT_EQ(backend.mouseSwitches, 2);
 }
 
+TEST(StartProgram, WhatThisProgramHoldsBackIsWrittenOutBeforeTheNextOneStarts) {
+  HeadlessConsole h;
+  h.console.printAt(12, 10, "HEADER");
+  std::vector<std::string> seen;
+  h.console.beforeProgramStart([&] { seen.push_back(h.backend.shown().text(12, 10, 6)); });
+  EXPECT_THROW(h.console.startProgram("trvlmod2"), ProgramStarted);
+  EXPECT_EQ(seen, std::vector<std::string>{"      "}) << "before the screen goes to the next one";
+}
+
 TEST(F10Escape, IsNoticedAtTheNextOperationOnlyOnceArmed) {
   HeadlessConsole h;
   h.backend.typeAheadExtended(keys::kScanF10);

@@ -3,6 +3,10 @@
 #include "platform/epson_pdf.h"
 
 #include <gtest/gtest.h>
+#include <hpdf.h>
+
+#include <cstdint>
+#include <filesystem>
 
 #include "tests/unit/pdf_text.h"
 #include "tests/unit/test_support.h"
@@ -240,6 +244,123 @@ TEST_F(EpsonPdfTest, SameJobSameBytes) {
   const auto pages = printEpson(job, Paper::A4);
   EXPECT_EQ(renderPdf(pages, Paper::A4, findFallbackFonts()),
             renderPdf(pages, Paper::A4, findFallbackFonts()));
+}
+
+// A chart of that many days as the chart job sends it: ESC @, three blank
+// lines and the heading at the top of each page of 55 days, a form feed and
+// line end after it.
+std::string chartJob(int days) {
+  const std::string heading =
+      "\x1b@\r\n\r\n\r\nPAGE # 1 - FOR JOHN DOE                            DATE PREPARED: "
+      "12-20-2026\r\n\r\n     DATE                     (-)                (0)                "
+      "(+)\r\n\r\n";
+  const std::string day = "Sun  Dec 20  2026 E* P+                  P         I     |       E\r\n";
+  std::string job;
+  for (int i = 0; i < days; ++i) {
+    if (i % 55 == 0) job += (i > 0 ? "\f\r\n" : "") + heading;
+    job += day;
+  }
+  return job + "\f";
+}
+
+// Every print mode, a sheet left blank, and form feeds at the end.
+std::string modesJob() {
+  return "\x1b@FIRST SHEET \x1b"
+         "EBOLD\x1b"
+         "F \x0f"
+         "CONDENSED\x12 \x1bW1WIDE\x1bW0 \x0eSO LINE\r\n"
+         "\x1bMELITE\x1bP \x1b!\x08"
+         "MASTER\x1b!"
+         "\x00"
+         " \x1bGDOUBLE\x1bH\tTAB\x08X\r\n"s +
+         std::string(150, '\n') + "THIRD SHEET\r\n\f\f\r\n";
+}
+
+// Box drawing, Greek and a shade, which Courier lacks, from the second sheet
+// on.
+std::string lateFallbackJob() {
+  return "PLAIN FIRST PAGE\r\n\fBOX \xc9\xcd\xbb \x1b"
+         "E\xba\xe0\x1b"
+         "F\xb0\r\n\f";
+}
+
+uint64_t fnv1a(std::string_view bytes) {
+  uint64_t hash = 14695981039346656037ULL;
+  for (char c : bytes) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 1099511628211ULL;
+  }
+  return hash;
+}
+
+// The documents the PDF writer has always made of these jobs, by their hash,
+// with libharu 2.3.0 and the DejaVu fonts of fonts-dejavu-core 2.37.
+TEST_F(EpsonPdfTest, JobsGiveTheDocumentsTheyAlwaysGave) {
+  if (std::string_view(HPDF_GetVersion()) != "2.3.0") GTEST_SKIP() << "another libharu";
+  const PdfFonts fonts = findFallbackFonts();
+  struct Case {
+    const char* name;
+    std::string job;
+    Paper paper;
+    PdfFonts fonts;
+    uint64_t hash;
+  };
+  const Case cases[] = {
+      {"a chart of 200 days", chartJob(200), Paper::Letter, fonts, 0x4fe4119d6b4a286cULL},
+      {"print modes and a blank sheet", modesJob(), Paper::A4, fonts, 0x7f3f4a8414c8b280ULL},
+      {"no print", "", Paper::Letter, fonts, 0x3d473d9c8385a6f2ULL},
+      {"nearest characters without the fonts", lateFallbackJob(), Paper::A4, PdfFonts{},
+       0xcff1331cc9d7d749ULL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fnv1a(renderPdf(printEpson(c.job, c.paper), c.paper, c.fonts)), c.hash);
+  }
+  if (fonts.regular.empty() || std::filesystem::file_size(fonts.regular) != 343140) {
+    GTEST_SKIP() << "other fallback fonts";
+  }
+  EXPECT_EQ(fnv1a(renderPdf(printEpson(lateFallbackJob(), Paper::A4), Paper::A4, fonts)),
+            0x5d2a2776f9b850b2ULL);
+}
+
+// The document of a job fed in pieces of any size, a sheet drawn at a
+// time, is the one of the whole job; a sheet that needs the fallback fonts
+// after sheets drawn without them makes the job be drawn again.
+TEST_F(EpsonPdfTest, AJobFedPieceByPieceGivesTheDocumentOfTheWholeJob) {
+  const PdfFonts fonts = findFallbackFonts();
+  struct Case {
+    const char* name;
+    std::string job;
+    bool drawnAgain;
+  };
+  const Case cases[] = {
+      {"a chart", chartJob(120), false},
+      {"print modes, ESC sequences split anywhere", modesJob(), false},
+      {"the fallback fonts from the first sheet", "\xc9\xcd\xbb\r\n\fSECOND\f", false},
+      {"the fallback fonts from the second sheet", lateFallbackJob(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string whole = renderPdf(printEpson(c.job, Paper::A4), Paper::A4, fonts);
+    for (const size_t piece : {size_t{1}, size_t{7}, size_t{4096}}) {
+      SCOPED_TRACE(piece);
+      std::string pdf;
+      for (const bool fallback : {false, true}) {
+        PdfPrintout printout(Paper::A4, fonts, fallback);
+        for (size_t at = 0; at < c.job.size(); at += piece)
+          printout.feed(std::string_view(c.job).substr(at, piece));
+        if (!printout.finish()) {
+          EXPECT_TRUE(c.drawnAgain);
+          EXPECT_FALSE(fallback);
+          continue;
+        }
+        EXPECT_EQ(fallback, c.drawnAgain);
+        printout.save([&pdf](std::string_view bytes) { pdf.append(bytes); });
+        break;
+      }
+      EXPECT_EQ(pdf, whole);
+    }
+  }
 }
 
 TEST_F(EpsonPdfTest, JobWithoutPrintFillsNoSheet) {

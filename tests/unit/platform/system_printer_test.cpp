@@ -135,6 +135,36 @@ TEST_F(NoQueueTest, EachJobBecomesAPdfFileAndGoesOnInLpt1Prn) {
   EXPECT_FALSE(fs::exists(dir.path() / "LPT1.JOB"));
 }
 
+TEST_F(NoQueueTest, EachSavedFileIsToldAndTheDocumentIsTheWholeJobs) {
+  SystemPrinterOptions options = optionsForTest();
+  std::vector<std::string> told;
+  options.saved = [&told](const std::string& file) { told.push_back(file); };
+  SystemPrinter device(options);
+  // Box drawing on the second sheet only: the document needs the fallback
+  // fonts from its start, as if the job had been drawn whole.
+  const std::string job = chartPage() + "\xc9\xcd\xbb\r\n\f";
+  printJob(device, job);
+  printJob(device, "\x1b@\f");
+  printJob(device, "SECOND\r\n\f");
+  EXPECT_EQ(told,
+            (std::vector<std::string>{"LPT1-20261220-193012.PDF", "LPT1-20261220-193012_02.PDF"}));
+  EXPECT_EQ(test::readFile(dir.path() / told[0]),
+            renderPdf(printEpson(job, Paper::Letter), Paper::Letter, findFallbackFonts()));
+}
+
+TEST_F(NoQueueTest, HeldBackBytesReachTheSpoolWhenFlushed) {
+  SystemPrinter device(optionsForTest());
+  device.write("FORECAST HEADER\r\n");
+  EXPECT_EQ(test::readFile(dir.path() / "LPT1.JOB"), "");
+  device.flush();
+  EXPECT_EQ(test::readFile(dir.path() / "LPT1.JOB"), "FORECAST HEADER\r\n");
+  const std::string big(kSpoolChunk, 'x');
+  device.write(big);
+  EXPECT_EQ(test::readFile(dir.path() / "LPT1.JOB").size(), kSpoolChunk + 17)
+      << "a full chunk goes at once";
+  device.abandonJob();
+}
+
 TEST_F(NoQueueTest, TheNextProgramGoesOnWithTheSameJob) {
   {
     SystemPrinter trvl(optionsForTest());
@@ -311,15 +341,25 @@ class CupsServer {
            run("lpadmin -p rawq -E -v keep:/ -m raw");
   }
 
-  // The job the backend has kept, waiting for it a while; empty when none came.
-  std::string waitForJob() {
+  // The job the backend has kept, waiting for it a while; empty when none
+  // came. Its title, if asked for.
+  std::string waitForJob(std::string* title = nullptr) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
-      for (const fs::path& file : filesIn(received()))
-        if (file.filename().string().rfind("job-", 0) == 0) return test::readFile(file);
+      for (const fs::path& file : filesIn(received())) {
+        const std::string name = file.filename().string();
+        if (name.rfind("job-", 0) != 0) continue;
+        if (title) *title = test::readFile(file.parent_path() / ("title-" + name.substr(4)));
+        return test::readFile(file);
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return {};
+  }
+
+  // Forgets the jobs kept so far.
+  void clearReceived() {
+    for (const fs::path& file : filesIn(received())) fs::remove(file);
   }
 
   // No job was ever made on the server, finished or not.
@@ -363,6 +403,7 @@ class CupsServer {
         << received().string()
         << "'\n"
            "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"$out/.job-$1\"\n"
+           "printf '%s' \"$3\" > \"$out/title-$1\"\n"
            "mv \"$out/.job-$1\" \"$out/job-$1\"\n";
     fs::permissions(backend, fs::perms::owner_all);
   }
@@ -478,6 +519,36 @@ TEST_F(CupsQueueTest, AJobTheQueueRefusesAtItsEndIsAFailure) {
   const std::string job = server.waitForJob();
   test::writeFile(dir.path() / "arrived.pdf", job);
   EXPECT_EQ(test::pdfText(test::pdfWordsOfFile(dir.path() / "arrived.pdf")), "ACCEPTED");
+}
+
+// The queue shows what each job is: the title given when it started, in
+// the program that ends it too, or the system's name.
+TEST_F(CupsQueueTest, EachJobReachesTheQueueUnderItsTitle) {
+  ASSERT_TRUE(server.run("lpadmin -d rawq"));
+  std::string title;
+  {
+    SystemPrinter device(optionsForTest());
+    device.nameJob("TRIVELO chart for ANN LEE");
+    printJob(device, chartPage());
+  }
+  EXPECT_EQ(server.waitForJob(&title), chartPage());
+  EXPECT_EQ(title, "TRIVELO chart for ANN LEE");
+
+  server.clearReceived();
+  {
+    SystemPrinter trvl(optionsForTest());
+    trvl.nameJob("TRIVELO forecast for ANN LEE");
+    trvl.write("\r\n\r\n\r\n          DAILY FORECAST FOR ANN LEE\r\n");
+  }
+  SystemPrinter trvlmod2(optionsForTest());
+  printJob(trvlmod2, "          TODAY IS A GOOD DAY.\r\n\f");
+  EXPECT_NE(server.waitForJob(&title), "");
+  EXPECT_EQ(title, "TRIVELO forecast for ANN LEE");
+
+  server.clearReceived();
+  printJob(trvlmod2, "NO TITLE\r\n\f");
+  EXPECT_EQ(server.waitForJob(&title), "NO TITLE\r\n\f");
+  EXPECT_EQ(title, "TRIVELO");
 }
 
 TEST_F(CupsQueueTest, AServerWithoutADefaultQueueMeansAPdfFile) {

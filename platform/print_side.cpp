@@ -1,0 +1,72 @@
+// The system printer behind a device that loads the print module at the
+// first call that needs it.
+#include "platform/print_side.h"
+
+#include <dlfcn.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/printer_texts.h"
+#include "platform/printouts.h"
+#include "platform/program_start.h"
+
+namespace trv {
+
+namespace {
+
+void noteSaved(const char* file) { notePrintoutSaved(file); }
+
+// The module's device; the module stays loaded until the program ends.
+std::unique_ptr<PrinterDevice> loadSystemPrinter() {
+  const std::string path = findSystemFile(kPrintModule);
+  if (path.empty())
+    throw PrinterFailure(texts::kNoPrintSide + std::string(kPrintModule) + ": " +
+                         std::strerror(errno));
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) throw PrinterFailure(texts::kNoPrintSide + std::string(dlerror()));
+  const auto open = reinterpret_cast<OpenSystemPrinter>(dlsym(module, kOpenSystemPrinter));
+  if (!open) throw PrinterFailure(texts::kNoPrintSide + std::string(dlerror()));
+  return std::unique_ptr<PrinterDevice>(open(noteSaved));
+}
+
+class DeferredPrinter : public PrinterDevice {
+ public:
+  void nameJob(std::string_view title) override {
+    title_ = title;
+    if (device_) device_->nameJob(title);
+  }
+  void write(std::string_view bytes) override { device().write(bytes); }
+  void flush() override {
+    if (device_) device_->flush();
+  }
+  void endJob() override { device().endJob(); }
+  // Called while a failed job is unwound: a module that cannot be loaded
+  // has had no bytes of it.
+  void abandonJob() override {
+    try {
+      device().abandonJob();
+    } catch (const PrinterFailure&) {
+    }
+  }
+  std::string takeSavedFile() override { return takeNewPrintout(); }
+
+ private:
+  PrinterDevice& device() {
+    if (!device_) {
+      device_ = loadSystemPrinter();
+      device_->nameJob(title_);
+    }
+    return *device_;
+  }
+
+  std::unique_ptr<PrinterDevice> device_;
+  std::string title_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterDevice> openSystemPrinter() { return std::make_unique<DeferredPrinter>(); }
+
+}  // namespace trv

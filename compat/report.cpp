@@ -8,6 +8,7 @@
 #include "compat/compat_texts.h"
 #include "widgets/palette.h"
 #include "widgets/print_job.h"
+#include "widgets/print_job_texts.h"
 
 namespace trv {
 
@@ -33,6 +34,7 @@ ReportEnd showComparison(Console& console, PrinterStream& printer, const Compari
                          char output) {
   drawReport(console, report);
   if (output == 'P') {
+    printer.nameJob(print_text::kComparisonJob);
     try {
       PrintJobScope job(printer);
       composeComparisonReport(printer, report);

@@ -12,6 +12,7 @@
 #include "records/preparer_file.h"
 #include "records/printer_settings.h"
 #include "widgets/print_job.h"
+#include "widgets/print_job_texts.h"
 
 namespace trv {
 
@@ -120,6 +121,7 @@ void printChartJob(TrvlState& state, const ChartRequest& request) {
 }
 
 MenuForm printChart(TrvlState& state, const ChartRequest& request) {
+  state.printer.nameJob(print_text::kChartJob + toUpper(request.name));
   runPrintJob(state.console, state.printer, PanelLayout::Chart,
               [&] { printChartJob(state, request); });
   return MenuForm::PartialA;

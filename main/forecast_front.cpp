@@ -5,12 +5,14 @@
 #include <string>
 
 #include "compose/forecast.h"
+#include "core/numbers.h"
 #include "main/chart_request.h"
 #include "main/forecast_front_texts.h"
 #include "pc/keys.h"
 #include "records/hand_off_files.h"
 #include "widgets/palette.h"
 #include "widgets/print_job.h"
+#include "widgets/print_job_texts.h"
 #include "widgets/window.h"
 
 namespace trv {
@@ -118,6 +120,7 @@ MenuForm runForecastFrontEnd(TrvlState& state, const ChartRequest& request) {
     }
   } else {
     shortPrinterPrompt(c);
+    state.printer.nameJob(print_text::kForecastJob + toUpper(request.name));
     // Once trvlmod2 runs it carries the header's job on; in trvl the job
     // goes no further, however this ends.
     const PrintJobScope job(state.printer);

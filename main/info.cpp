@@ -9,6 +9,7 @@
 #include "widgets/frame.h"
 #include "widgets/palette.h"
 #include "widgets/print_job.h"
+#include "widgets/print_job_texts.h"
 
 namespace trv {
 
@@ -60,6 +61,7 @@ void sendPrintedText(TrvlState& state) {
 }
 
 MenuForm printText(TrvlState& state) {
+  state.printer.nameJob(print_text::kTextJob);
   runPrintJob(state.console, state.printer, PanelLayout::Text,
               [&state] { sendPrintedText(state); });
   clearFrameInside(state.console, 10);

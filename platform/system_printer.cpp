@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/cp437.h"
 #include "platform/printer_texts.h"
 #include "posix/fd.h"
 #include "posix/run_state.h"
@@ -109,10 +110,12 @@ class Queue {
   bool raw() const { return option("printer-make-and-model") == kRawModel; }
 
   // Sends the document that produce hands to its sink piece by piece as
-  // one job under the title, with the options of the destination as `lp`
-  // would.
-  void send(const std::string& title, const char* format, const Producer& produce) {
+  // one job under the title (code page 437, as printed), with the options
+  // of the destination as `lp` would.
+  void send(std::string_view cp437Title, const char* format, const Producer& produce) {
     const char* name = dest_->name;
+    std::string title;
+    for (const char c : cp437Title) title += cp437ToUtf8(static_cast<uint8_t>(c));
     const int job = cupsCreateJob(http_, name, title.c_str(), dest_->num_options, dest_->options);
     if (job == 0) fail();
     try {

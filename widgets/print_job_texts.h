@@ -17,6 +17,13 @@ inline constexpr ScreenText kChecks[] = {
 inline constexpr ScreenText kPressKey{18, 20, " Press ANY KEY to Print or <ESC> to abort "};
 inline constexpr ScreenText kNotResponding{20, 20, " PRINTER IS NOT RESPONDING - PLEASE CHECK "};
 
+// The titles the print queue shows for the jobs; the person's name, as
+// printed, follows the chart's and the forecast's.
+inline constexpr const char* kChartJob = "TRIVELO chart for ";
+inline constexpr const char* kForecastJob = "TRIVELO forecast for ";
+inline constexpr const char* kComparisonJob = "TRIVELO compatibility";
+inline constexpr const char* kTextJob = "TRIVELO biorhythm text";
+
 inline constexpr ScreenText kShortPromptFirst{13, 27, "Make sure printer is ready"};
 inline constexpr ScreenText kShortPromptSecond{15, 27, "and PRESS ANY KEY to Print!"};
 

@@ -219,6 +219,7 @@ TEST_F(Trvlmod3Test, PickedAndTypedPersonsOnPaper) {
       at(14, "THE OVERALL COMPATIBLITY FOR THE ABOVE DATE IS 47 %.") + "\r\n\f\r\n";
   EXPECT_EQ(device.bytes, expected);
   EXPECT_EQ(device.jobsEnded, 1);
+  EXPECT_EQ(device.jobTitle, "TRIVELO compatibility");
   EXPECT_EQ(row(5, 34, 13), "ANN LEE & SUE");
 }
 

@@ -466,6 +466,7 @@ TEST(ForecastFrontEnd, PrintedForecastIsOnePage) {
   EXPECT_EQ(f.started->handOff.screen.text(2, 26, 29), "DAILY FORECAST FOR JANE SMITH");
   EXPECT_EQ(forecastRecord().substr(0, 4), "PCCC");
   EXPECT_EQ(f.h.device.bytes, "\r\n\r\n\r\n" + header("BIRTHDATE: 9 JUNE, 1995 "));
+  EXPECT_EQ(f.h.device.jobTitle, "TRIVELO forecast for JANE SMITH");
 
   Mod2 m;
   m.h.backend.type("x");

@@ -385,6 +385,7 @@ TEST(PrintedChart, AFailureOnPageThreeReprintsFromTheCoverSheet) {
   EXPECT_EQ(failing.h.device.failures, 1);
   EXPECT_EQ(failing.h.device.jobsAbandoned, 1);
   EXPECT_EQ(failing.h.device.jobsEnded, 1);
+  EXPECT_EQ(failing.h.device.jobTitle, "TRIVELO chart for ANN LEE");
   ASSERT_EQ(failing.waits.size(), 2u);
   EXPECT_EQ(failing.waits[1].text(20, 20, 42), " PRINTER IS NOT RESPONDING - PLEASE CHECK ");
   const std::string& bytes = failing.h.device.bytes;

@@ -328,6 +328,7 @@ TEST(InformationPrint, AFailureThenAKeyPrintsItAgainFromTheStart) {
   EXPECT_EQ(sent.substr(partial.size()), job);
   EXPECT_EQ(info.h.device.jobsAbandoned, 1);
   EXPECT_EQ(info.h.device.jobsEnded, 1);
+  EXPECT_EQ(info.h.device.jobTitle, "TRIVELO biorhythm text");
 }
 
 TEST(InformationPrint, EscapeAfterAFailureEndsWithoutAFormFeed) {

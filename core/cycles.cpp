@@ -45,6 +45,20 @@ CriticalMarks criticalMarks(const CycleValues& v) {
   return result;
 }
 
+Cycle cycleOf(CriticalMark mark) {
+  switch (mark) {
+    case CriticalMark::PhysicalUp:
+    case CriticalMark::PhysicalDown:
+      return Cycle::Physical;
+    case CriticalMark::IntellectualUp:
+    case CriticalMark::IntellectualDown:
+      return Cycle::Intellectual;
+    case CriticalMark::EmotionalCrossing:
+      break;
+  }
+  return Cycle::Emotional;
+}
+
 const char* printedMark(CriticalMark mark) {
   static const char* const kTexts[] = {"E* ", "P+ ", "I+ ", "P- ", "I- "};
   return kTexts[static_cast<int>(mark)];

@@ -14,10 +14,12 @@ struct CycleSpec {
   char letter;
   int period;
   double amplitude;
+  const char* name;  // in lower case
 };
 
-inline constexpr std::array<CycleSpec, 3> kCycles = {
-    CycleSpec{'P', 23, 18.5}, CycleSpec{'E', 28, 20.5}, CycleSpec{'I', 33, 21.5}};
+inline constexpr std::array<CycleSpec, 3> kCycles = {CycleSpec{'P', 23, 18.5, "physical"},
+                                                     CycleSpec{'E', 28, 20.5, "emotional"},
+                                                     CycleSpec{'I', 33, 21.5, "intellectual"}};
 
 // Slightly less than 2 pi, held in single precision.
 inline constexpr float kFullTurn = 6.28318f;
@@ -51,6 +53,8 @@ struct CriticalMarks {
   int count = 0;
 };
 CriticalMarks criticalMarks(const CycleValues& v);
+// The cycle whose crossing the mark stands for.
+Cycle cycleOf(CriticalMark mark);
 
 // "E* ", "P+ ", "I+ ", "P- ", "I- ".
 const char* printedMark(CriticalMark mark);

@@ -90,5 +90,13 @@ TEST(CriticalMarks, InTheirOrderOnPaperAndScreen) {
   EXPECT_EQ(marksOf(23, printedMark), "P+ ");
 }
 
+TEST(CriticalMarks, EachBelongsToTheCycleOfItsLetter) {
+  for (CriticalMark mark :
+       {CriticalMark::EmotionalCrossing, CriticalMark::PhysicalUp, CriticalMark::IntellectualUp,
+        CriticalMark::PhysicalDown, CriticalMark::IntellectualDown}) {
+    EXPECT_EQ(kCycles[static_cast<size_t>(cycleOf(mark))].letter, printedMark(mark)[0]);
+  }
+}
+
 }  // namespace
 }  // namespace trv

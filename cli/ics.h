@@ -1,0 +1,16 @@
+// The chart as an iCalendar file (RFC 5545): one all-day event for each
+// critical day of the span, saying which cycles cross their zero line and
+// which way.
+#pragma once
+
+#include <string>
+
+#include "compose/chart.h"
+
+namespace trv {
+
+// The calendar's text, with CR LF line ends. Throws std::runtime_error when
+// libical cannot build it.
+std::string chartIcs(const ChartRequest& request);
+
+}  // namespace trv

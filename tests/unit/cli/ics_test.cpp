@@ -1,0 +1,155 @@
+// The chart's calendar: it parses back with libical, with one all-day event
+// for each critical day, found here from the periods themselves.
+#include "cli/ics.h"
+
+#include <gtest/gtest.h>
+#include <libical/ical.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace trv {
+namespace {
+
+using namespace std::chrono;
+
+ChartRequest request(const std::string& name, const Date& first, const Date& birth, int days) {
+  ChartRequest r;
+  r.name = name;
+  r.firstDate = first;
+  r.birthdate = birth;
+  r.dayCount = daysBetween(birth, first);
+  r.days = days;
+  return r;
+}
+
+std::string basic(const icaltimetype& t) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", t.year, t.month, t.day);
+  return text;
+}
+
+std::string basic(const year_month_day& d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02u%02u", static_cast<int>(d.year()),
+                static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+  return text;
+}
+
+struct Event {
+  std::string summary;
+  std::string description;
+  std::string uid;
+};
+
+struct ComponentFree {
+  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+
+// The events by their first day, after checking what every event of the
+// calendar must be: an all-day event ending the next day, stamped, with an
+// identifier of its own.
+std::map<std::string, Event> parsedEvents(const std::string& ics) {
+  std::unique_ptr<icalcomponent, ComponentFree> calendar(icalparser_parse_string(ics.c_str()));
+  std::map<std::string, Event> events;
+  EXPECT_TRUE(calendar);
+  if (!calendar) return events;
+  EXPECT_EQ(icalcomponent_isa(calendar.get()), ICAL_VCALENDAR_COMPONENT);
+  icalproperty* version = icalcomponent_get_first_property(calendar.get(), ICAL_VERSION_PROPERTY);
+  EXPECT_TRUE(version != nullptr && std::string(icalproperty_get_version(version)) == "2.0");
+  EXPECT_NE(icalcomponent_get_first_property(calendar.get(), ICAL_PRODID_PROPERTY), nullptr);
+  EXPECT_EQ(icalcomponent_count_errors(calendar.get()), 0);
+  std::set<std::string> uids;
+  for (icalcomponent* e = icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT);
+       e != nullptr; e = icalcomponent_get_next_component(calendar.get(), ICAL_VEVENT_COMPONENT)) {
+    const icaltimetype start = icalcomponent_get_dtstart(e);
+    icaltimetype next = start;
+    icaltime_adjust(&next, 1, 0, 0, 0);
+    EXPECT_TRUE(start.is_date);
+    EXPECT_EQ(basic(icalcomponent_get_dtend(e)), basic(next));
+    EXPECT_FALSE(icaltime_is_null_time(icalcomponent_get_dtstamp(e)));
+    const std::string day = basic(start);
+    Event event{icalcomponent_get_summary(e), icalcomponent_get_description(e),
+                icalcomponent_get_uid(e)};
+    EXPECT_TRUE(uids.insert(event.uid).second) << event.uid;
+    EXPECT_TRUE(events.emplace(day, event).second) << "two events on " << day;
+  }
+  return events;
+}
+
+TEST(ChartIcs, OneEventForEachCriticalDayWithItsCrossings) {
+  // Born 1 January 1970, 9290 days lived on 9 June 1995: the cycles stand
+  // 21 days into P, 22 into E and 17 into I, so P crosses up on 11 June and
+  // 4 July and down on 22 June (eleven days in), E up on 15 June and down
+  // on 29 June (halfway), I up on 25 June; its next crossing is on 11 July.
+  const std::string ics = chartIcs(request("Lee, Ann; Jr", {6, 9, 1995}, {1, 1, 1970}, 30));
+  EXPECT_NE(ics.find("\r\n"), std::string::npos) << "lines end in CR LF";
+  const std::map<std::string, std::string> expected = {
+      {"19950611", "Critical day: physical ascending (P+)"},
+      {"19950615", "Critical day: emotional ascending (E*)"},
+      {"19950622", "Critical day: physical descending (P-)"},
+      {"19950625", "Critical day: intellectual ascending (I+)"},
+      {"19950629", "Critical day: emotional descending (E*)"},
+      {"19950704", "Critical day: physical ascending (P+)"},
+  };
+  const std::map<std::string, Event> events = parsedEvents(ics);
+  ASSERT_EQ(events.size(), expected.size());
+  for (const auto& [day, summary] : expected) {
+    ASSERT_TRUE(events.contains(day)) << day;
+    EXPECT_EQ(events.at(day).summary, summary) << day;
+    // The comma and the semicolon of the name come back as they were.
+    EXPECT_EQ(events.at(day).description, "LEE, ANN; JR, born 01-01-1970") << day;
+  }
+  // The identifiers stay the same when the same chart is made again.
+  for (const auto& [day, event] :
+       parsedEvents(chartIcs(request("Lee, Ann; Jr", {6, 9, 1995}, {1, 1, 1970}, 30)))) {
+    EXPECT_EQ(event.uid, events.at(day).uid);
+  }
+}
+
+TEST(ChartIcs, ADayWithSeveralCrossingsIsOneEvent) {
+  // The birthdate itself: all three cycles start going up.
+  const std::map<std::string, Event> events =
+      parsedEvents(chartIcs(request("Ann Lee", {2, 29, 1996}, {2, 29, 1996}, 1)));
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events.at("19960229").summary,
+            "Critical day: emotional ascending (E*), physical ascending (P+), "
+            "intellectual ascending (I+)");
+}
+
+TEST(ChartIcs, TheDaysAreThoseWhereACycleCrossesItsZeroLine) {
+  struct Case {
+    Date first, birth;
+    int days;
+  };
+  const Case cases[] = {
+      {{12, 20, 1999}, {2, 29, 1960}, 1000},  // over year ends and leap days
+      {{6, 10, 1995}, {1, 1, 1970}, 1},       // a day without a crossing
+      {{1, 1, 1701}, {1, 1, 1701}, 400},
+  };
+  for (const Case& c : cases) {
+    const int32_t lived = daysBetween(c.birth, c.first);
+    std::set<std::string> expected;
+    const sys_days first = year{c.first.year} / c.first.month / c.first.day;
+    for (int k = 0; k < c.days; ++k) {
+      const int32_t d = lived + k;
+      if (d % 23 == 0 || d % 23 == 11 || d % 28 == 0 || d % 28 == 14 || d % 33 == 0 ||
+          d % 33 == 16) {
+        expected.insert(basic(year_month_day{first + days{k}}));
+      }
+    }
+    std::set<std::string> found;
+    for (const auto& [day, event] :
+         parsedEvents(chartIcs(request("Ann Lee", c.first, c.birth, c.days)))) {
+      found.insert(day);
+    }
+    EXPECT_EQ(found, expected) << dateText(c.first) << " " << c.days;
+  }
+}
+
+}  // namespace
+}  // namespace trv

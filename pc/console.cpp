@@ -134,6 +134,16 @@ Key Console::popKey() {
   while (!input_.empty()) {
     const InputEvent event = input_.front();
     input_.pop_front();
+    if (event.type == InputEvent::Type::MousePress) {
+      if (const ClickTarget* target = targetOf(event.key)) {
+        for (auto key = target->keys.rbegin(); key != target->keys.rend(); ++key) {
+          input_.push_front(InputEvent::character(static_cast<uint8_t>(*key)));
+        }
+      } else if (clicks_.anyClick) {
+        return event.key;
+      }
+      continue;
+    }
     if (event.type != InputEvent::Type::Key) continue;
     if (isArmedF10(event)) throw F10Escape{};
     return event.key;
@@ -141,9 +151,21 @@ Key Console::popKey() {
   return {};
 }
 
+const ClickTarget* Console::targetOf(const Key& click) const {
+  for (const ClickTarget& target : clicks_.targets) {
+    if (click.row == target.row && click.column >= target.column &&
+        click.column < target.column + target.width) {
+      return &target;
+    }
+  }
+  return nullptr;
+}
+
+Clicks Console::offerClicks(Clicks clicks) { return std::exchange(clicks_, std::move(clicks)); }
+
 Key Console::readKeyNoWait() {
   checkEscape();
-  acceptClicks(false);
+  acceptClicks(clicks_.any());
   present();
   if (const Key key = popKey()) return key;
   takeInput(0);
@@ -164,7 +186,7 @@ Key Console::readKeyNoWait() {
 
 Key Console::waitKey() {
   checkEscape();
-  acceptClicks(false);
+  acceptClicks(clicks_.any());
   for (;;) {
     present();
     if (const Key key = popKey()) return key;

@@ -7,7 +7,8 @@
 // ScreenMode, and the console operations every screen uses (cursor printing,
 // clearing, keys, line input, boxes, timed waits). It also carries the F10
 // escape: once armed, an F10 press is noticed at the next console operation
-// and thrown as F10Escape.
+// and thrown as F10Escape; and the clicks a screen offers (ClickChoices),
+// which the key waits take as the keys they stand for.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "pc/backend.h"
 #include "pc/keys.h"
@@ -46,6 +49,24 @@ struct Colours {
 enum AdapterKind : int { kMonochrome = 0, kHercules = 1, kCga = 2, kEga = 3, kVga = 4 };
 
 inline constexpr double kTicksPerSecond = 18.2065;
+
+// A place on the screen that a click turns into keys: width cells of row
+// from column on; a click there types keys ("B", or "12" and Enter).
+struct ClickTarget {
+  int row = 0;
+  int column = 0;
+  int width = 0;
+  std::string keys;
+};
+
+// What the key waits make of clicks: a click on a target types its keys;
+// with anyClick a click elsewhere is a key of its own (Key::click); any
+// other click is dropped.
+struct Clicks {
+  std::vector<ClickTarget> targets;
+  bool anyClick = false;
+  bool any() const { return anyClick || !targets.empty(); }
+};
 
 class Console {
  public:
@@ -107,6 +128,10 @@ class Console {
   // Discards every key that waits; an armed F10 stays, to be noticed by the
   // next console operation.
   void flushKeys();
+  // The clicks readKeyNoWait, waitKey and the line editor take from now on
+  // (mouse reporting is on while they wait for such clicks); returns those
+  // taken before. ClickChoices is the way to use it.
+  Clicks offerClicks(Clicks clicks);
   // Shows the screen and waits; the pacing of animations.
   void pause(int64_t micros);
 
@@ -139,7 +164,10 @@ class Console {
   void newLine();
   void scrollTextArea();
   void takeInput(int timeoutMs);
+  // The next key; a click becomes the keys of its target, or a key of its
+  // own, or nothing, as clicks_ says.
   Key popKey();
+  const ClickTarget* targetOf(const Key& click) const;
   bool isArmedF10(const InputEvent& event) const;
   // Mouse reporting for the waits that take a click, switched only when
   // that changes.
@@ -166,10 +194,27 @@ class Console {
   bool cursorVisible_ = false;
   bool f10Armed_ = false;
   bool clicksAccepted_ = false;
+  Clicks clicks_;
   // Console operations so far, each counted as it starts.
   uint64_t operations_ = 0;
   std::optional<IdleMark> idle_;
   std::function<void()> beforeStart_;
+};
+
+// Clicks offered for as long as the choice they belong to is shown: when the
+// scope is left, an F10 escape included, the clicks offered before it come
+// back (mouse reporting follows at the next wait).
+class ClickChoices {
+ public:
+  ClickChoices(Console& console, Clicks clicks)
+      : console_(console), before_(console.offerClicks(std::move(clicks))) {}
+  ~ClickChoices() { console_.offerClicks(std::move(before_)); }
+  ClickChoices(const ClickChoices&) = delete;
+  ClickChoices& operator=(const ClickChoices&) = delete;
+
+ private:
+  Console& console_;
+  Clicks before_;
 };
 
 // A text area for as long as the scope lives: however the scope is left, an

@@ -213,6 +213,51 @@ TEST(StartProgram, WhatThisProgramHoldsBackIsWrittenOutBeforeTheNextOneStarts) {
   EXPECT_EQ(seen, std::vector<std::string>{"      "}) << "before the screen goes to the next one";
 }
 
+TEST(ClickChoices, AClickOnAChoiceIsItsKey) {
+  HeadlessConsole h;
+  ClickChoices choices(h.console, {{{12, 30, 11, "B"}, {14, 30, 7, "12\r"}}});
+  h.backend.click(1, 12, 30);  // the first cell of "(B)iorhythm"
+  h.backend.click(1, 13, 35);  // between the choices: nothing
+  h.backend.click(2, 12, 41);  // just past it: nothing
+  h.backend.type("x");
+  EXPECT_EQ(h.console.waitKey(), Key::character('B'));
+  EXPECT_TRUE(h.backend.mouseReporting());
+  EXPECT_EQ(h.console.waitKey(), Key::character('x'));
+
+  // A choice of several keys types them all, as the line editor reads them.
+  h.backend.click(4, 14, 36);
+  h.console.moveCursor(20, 1);
+  EXPECT_EQ(h.console.readLine(), "12");
+}
+
+TEST(ClickChoices, AnyClickIsAKeyWhereAnyKeyCounts) {
+  HeadlessConsole h;
+  ClickChoices choices(h.console, {{}, true});
+  h.backend.click(1, 3, 4);
+  h.backend.click(1);  // in the margin of a larger terminal: no cell
+  EXPECT_EQ(h.console.waitKey(), Key::click(1, 3, 4));
+  EXPECT_EQ(h.console.waitKey(), Key::click(1));
+}
+
+TEST(ClickChoices, OfferedOnlyWhileTheChoiceIsShown) {
+  HeadlessConsole h;
+  {
+    ClickChoices menu(h.console, {{{12, 30, 11, "B"}}});
+    {
+      ClickChoices question(h.console, {{{15, 40, 1, "Y"}}});
+      h.backend.click(1, 12, 30);
+      h.backend.click(1, 15, 40);
+      EXPECT_EQ(h.console.waitKey(), Key::character('Y')) << "only the question's choices";
+    }
+    h.backend.click(1, 12, 30);
+    EXPECT_EQ(h.console.waitKey(), Key::character('B')) << "the menu's again";
+  }
+  h.backend.click(1, 12, 30);
+  h.backend.type("k");
+  EXPECT_EQ(h.console.waitKey(), Key::character('k'));
+  EXPECT_FALSE(h.backend.mouseReporting()) << "no choice, no mouse reports";
+}
+
 TEST(F10Escape, IsNoticedAtTheNextOperationOnlyOnceArmed) {
   HeadlessConsole h;
   h.backend.typeAheadExtended(keys::kScanF10);

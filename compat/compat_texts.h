@@ -29,6 +29,7 @@ extern const char* const kSecondNameBottomLine;
 // The output choice window.
 extern const ScreenText kPrintTo;
 extern const ScreenText kScreenOrPrinter;
+extern const ClickTarget kOutputClicks[2];
 
 // The report screen, under the report.
 extern const ScreenText kPressAnyKey;

@@ -43,7 +43,7 @@ ReportEnd showComparison(Console& console, PrinterStream& printer, const Compari
       return ReportEnd::PrintFailed;
     }
   }
-  console.waitKey();
+  console.waitAnyKey();
   return ReportEnd::KeyPressed;
 }
 

@@ -124,7 +124,7 @@ void showStartFailure(Console& c, const std::string& reason) {
   c.blanksAt(25, 1, kColumns);
   c.printAt(25, 1, std::string_view(reason).substr(0, kColumns - 1));
   try {
-    c.waitKey();
+    c.waitAnyKey();
   } catch (const F10Escape&) {
     // F10 is a key like any other here.
   }
@@ -255,6 +255,7 @@ char chooseOutput(ComparisonDialog& d) {
   c.use(palette::kWindowText);
   printAt(c, text::kPrintTo);
   printAt(c, text::kScreenOrPrinter);
+  const ClickChoices clicks(c, text::kOutputClicks);
   for (;;) {
     const Key key = c.readKeyNoWait();
     if (!key) {

@@ -74,7 +74,7 @@ void runTrvlmod2(Console& console, PrinterStream& printer) {
     }
   }
 
-  console.waitKey();
+  console.waitAnyKey();
   showPleaseWait(console, 14, 25);
   noteOnLastRow(console, console.startProgram("trvl"));
   console.present();

@@ -84,7 +84,7 @@ class ScreenChart {
     ++lines_;
     if (lines_ == kScreenfulLines) {
       lines_ = 1;
-      c_.waitKey();
+      c_.waitAnyKey();
     }
   }
 
@@ -140,7 +140,7 @@ MenuForm showChartOnScreen(TrvlState& state, const ChartRequest& request) {
     ScreenChart(c).run(request);
     c.use(kHeadingColours);
     c.printText(chart_text::kScreenEnd);
-    c.waitKey();
+    c.waitAnyKey();
   }
   c.clearScreen();
   return MenuForm::Full;

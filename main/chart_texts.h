@@ -33,7 +33,11 @@ inline constexpr ScreenText kDaysQuestion{12, 21, "        How many days do you 
 // The answer follows it on its row; askLine adds "? ".
 inline constexpr ScreenText kDaysPrompt{14, 29, "want the chart to be"};
 inline constexpr ScreenText kCoverQuestion{12, 21, "Do you want to print cover sheet (Y/n)?"};
+inline constexpr ClickTarget kCoverClicks[] = {clickOn(kCoverQuestion, "(Y", "Y"),
+                                               clickOn(kCoverQuestion, "n)", "N")};
 inline constexpr ScreenText kOutputQuestion{12, 21, "    Print to (S)creen or (P)rinter?    "};
+inline constexpr ClickTarget kOutputClicks[] = {clickOn(kOutputQuestion, "(S)creen", "S"),
+                                                clickOn(kOutputQuestion, "(P)rinter?", "P")};
 
 // The spacing question: each line, and its hot key re-drawn over it in
 // foreground 15.
@@ -45,6 +49,11 @@ inline constexpr HotKeyLine kSpacingLines[] = {
     {{12, 21, "     Press <     > to SINGLE space       "}, {12, 33, "ENTER"}},
     {{14, 21, "             < >   to DOUBLE space"}, {14, 35, "D"}},
     {{16, 21, "             < >   to double w/LINES"}, {16, 35, "L"}},
+};
+inline constexpr ClickTarget kSpacingClicks[] = {
+    clickOn(kSpacingLines[0].line, "Press <     > to SINGLE space", "\r"),
+    clickOn(kSpacingLines[1].line, "< >   to DOUBLE space", "D"),
+    clickOn(kSpacingLines[2].line, "< >   to double w/LINES", "L"),
 };
 
 }  // namespace trv::dialog_text

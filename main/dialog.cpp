@@ -64,7 +64,7 @@ enum class Answer { Yes, No, Escape };
 
 Answer askCoverSheet(Console& c) {
   printAt(c, text::kCoverQuestion);
-  const Key key = c.waitKey();
+  const Key key = c.waitKey(text::kCoverClicks);
   if (key.is(keys::kEscape)) return Answer::Escape;
   return key.upper() == 'N' ? Answer::No : Answer::Yes;
 }
@@ -73,7 +73,7 @@ Answer askCoverSheet(Console& c) {
 char askOutput(Console& c) {
   printAt(c, text::kOutputQuestion);
   for (;;) {
-    const Key key = c.waitKey();
+    const Key key = c.waitKey(text::kOutputClicks);
     if (key.is(keys::kEscape)) return keys::kEscape;
     const char k = key.upper();
     if (k == 'S' || k == 'P') return k;
@@ -85,7 +85,7 @@ std::optional<Spacing> askSpacing(Console& c) {
   for (const text::HotKeyLine& line : text::kSpacingLines) printAt(c, line.line);
   c.use(palette::kHotKey);
   for (const text::HotKeyLine& line : text::kSpacingLines) printAt(c, line.key);
-  const Key key = c.waitKey();
+  const Key key = c.waitKey(text::kSpacingClicks);
   if (key.is(keys::kEscape)) return std::nullopt;
   switch (key.upper()) {
     case 'D':

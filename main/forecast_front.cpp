@@ -73,7 +73,7 @@ void reportNotStarted(Console& c, const std::string& reason) {
   printReason(c, reason);
   printCentred(c, text::kPressAnyKey.row, text::kPressAnyKey.text);
   c.flushKeys();
-  c.waitKey();
+  c.waitAnyKey();
 }
 
 // The output screen with its header, the request written (noted in
@@ -108,7 +108,7 @@ MenuForm runForecastFrontEnd(TrvlState& state, const ChartRequest& request) {
   printAt(c, text::kOutputQuestion);
   printAt(c, text::kOutputChoice);
   char choice = 0;
-  while (choice != 'S' && choice != 'P') choice = c.waitKey().upper();
+  while (choice != 'S' && choice != 'P') choice = c.waitKey(text::kOutputClicks).upper();
 
   std::string reason;
   bool written = false;

@@ -8,6 +8,8 @@ namespace trv::forecast_text {
 
 inline constexpr ScreenText kOutputQuestion{13, 32, "Print Forecast to"};
 inline constexpr ScreenText kOutputChoice{15, 30, "(S)creen or (P)rinter?"};
+inline constexpr ClickTarget kOutputClicks[] = {clickOn(kOutputChoice, "(S)creen", "S"),
+                                                clickOn(kOutputChoice, "(P)rinter?", "P")};
 // A text centred in the window on its row.
 struct CentredText {
   int row;

@@ -43,7 +43,7 @@ MenuForm showPages(Console& c) {
       drawPageBox(c);
     }
     showPage(c, info_text::kPages[i]);
-    const char key = c.waitKey().upper();
+    const char key = c.waitAnyKey(info_text::kPageClicks).upper();
     if (i < info_text::kPageCount - 1 && key == 'M') break;
   }
   clearFrameInside(c, 5);
@@ -77,7 +77,7 @@ MenuForm showInformation(TrvlState& state) {
   printAt(c, info_text::kChoiceQuestion);
   printAt(c, info_text::kChoiceCancel);
   for (;;) {
-    const Key key = c.waitKey();
+    const Key key = c.waitKey(info_text::kChoiceClicks);
     const char k = key.upper();
     if (k == 'S') return showPages(c);
     if (k == 'P') return printText(state);

@@ -12,7 +12,14 @@ namespace trv::info_text {
 
 inline constexpr ScreenText kChoiceQuestion{14, 24, "Display to (S)creen or (P)rinter?"};
 inline constexpr ScreenText kChoiceCancel{16, 33, "<ESC> to cancel"};
+inline constexpr ClickTarget kChoiceClicks[] = {
+    clickOn(kChoiceQuestion, "(S)creen", "S"),
+    clickOn(kChoiceQuestion, "(P)rinter?", "P"),
+    clickOn(kChoiceCancel, "\x1b"),
+};
 inline constexpr ScreenText kPagePrompt{22, 22, "<Space Bar> to Continue - <M> for Menu"};
+// Any other click goes on, as any other key does.
+inline constexpr ClickTarget kPageClicks[] = {clickOn(kPagePrompt, "<M> for Menu", "M")};
 
 // A letter the page's text already holds at (row, column).
 struct Highlight {

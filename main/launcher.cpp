@@ -69,7 +69,7 @@ void showFailure(TrvlState& state, const std::string& reason) {
   c.use(palette::kWindowText);
   c.printAt(12, 12, std::string_view(reason).substr(0, 58));
   printAt(c, launcher_texts::kBackToMenu);
-  c.waitKey();
+  c.waitAnyKey();
 }
 
 MenuForm launchComparison(TrvlState& state) {

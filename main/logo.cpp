@@ -64,7 +64,7 @@ MenuForm blankScreen(TrvlState& state) {
   c.use(palette::kBlack);
   c.clearScreen();
   state.cover = Cover::WholeScreen;
-  c.waitKey();
+  c.waitAnyKey();
   return MenuForm::Full;
 }
 

@@ -6,6 +6,7 @@
 #include "main/maintenance_texts.h"
 #include "main/trvl.h"
 #include "pc/keys.h"
+#include "people/names_list.h"
 #include "records/record_file.h"
 #include "widgets/palette.h"
 
@@ -41,7 +42,7 @@ void storeEntry(Console& console, int n, const PersonEntry& entry) {
     clearPromptRow(console);
     printAt(console, texts::kUnwritable);
     console.beep();
-    console.waitKey();
+    console.waitAnyKey();
   }
 }
 
@@ -50,6 +51,7 @@ void deleteEntry(Console& console) {
   for (;;) {
     printAt(console, texts::kDeleteQuestion);
     console.moveCursor(23, 38);
+    const ClickChoices clicks(console, entryClicks());
     const int n = answerNumber(console.readLine());
     if (n == 0) return;
     if (n >= 1 && n <= kNameEntries) {
@@ -76,6 +78,7 @@ void changeEntry(Console& console, Change change) {
   for (;;) {
     showChangeQuestion(console, change);
     console.moveCursor(23, answerColumn);
+    const ClickChoices clicks(console, entryClicks());
     n = answerNumber(console.askLine());
     if (n == 0) return;
     if (n >= 1 && n <= kNameEntries) break;
@@ -96,7 +99,7 @@ MenuForm maintainNamesList(Console& console) {
   showNamesList(console, ListMode::Maintenance);
   showBottomLine(console);
   for (;;) {
-    const Key key = console.waitKey();
+    const Key key = console.waitKey(texts::kMaintenanceClicks);
     switch (key.upper()) {
       case 'A':
         changeEntry(console, Change::Add);

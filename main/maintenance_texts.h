@@ -11,6 +11,12 @@ inline constexpr ScreenText kMaintenanceBottomLine{
     23, 1, "  (ESC)ape = Main Menu   (A)dd an Entry   (D)elete an Entry   (E)dit an Entry   "};
 inline constexpr ScreenText kMaintenanceHotKeys[] = {
     {23, 4, "ESC"}, {23, 27, "A"}, {23, 44, "D"}, {23, 64, "E"}};
+inline constexpr ClickTarget kMaintenanceClicks[] = {
+    clickOn(kMaintenanceBottomLine, "(ESC)ape = Main Menu", "\x1b"),
+    clickOn(kMaintenanceBottomLine, "(A)dd an Entry", "A"),
+    clickOn(kMaintenanceBottomLine, "(D)elete an Entry", "D"),
+    clickOn(kMaintenanceBottomLine, "(E)dit an Entry", "E"),
+};
 
 // Delete: the question, the answer read at column 38.
 inline constexpr ScreenText kDeleteQuestion{

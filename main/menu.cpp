@@ -121,7 +121,7 @@ class PrintoutNote {
 Key waitForMenuKey(TrvlState& state) {
   Console& c = state.console;
   const PrintoutNote note(c.screen(), state.printer.device().takeSavedFile());
-  return c.waitKey();
+  return c.waitKey(menu_texts::kItemClicks);
 }
 
 }  // namespace

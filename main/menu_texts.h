@@ -30,6 +30,15 @@ inline constexpr MenuItem kItems[] = {
     {{19, 30, "( )xit - Return To DOS"}, {31, 'E'}, {}},
 };
 
+// Where a click chooses an item: its text, or the part of it of each key.
+inline constexpr ClickTarget kItemClicks[] = {
+    clickOn(kItems[0].text, "B"),           clickOn(kItems[1].text, "F"),
+    clickOn(kItems[2].text, "C"),           clickOn(kItems[3].text, "W"),
+    clickOn(kItems[4].text, "P"),           clickOn(kItems[5].text, "( )creen Blank", "S"),
+    clickOn(kItems[5].text, "( )ogo", "L"), clickOn(kItems[6].text, "D"),
+    clickOn(kItems[7].text, "E"),
+};
+
 // Before the reason why an activity stopped, in the window of a failure.
 inline constexpr const char* kActivityFailed = "Stopped by an error: ";
 

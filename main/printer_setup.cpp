@@ -87,7 +87,7 @@ MenuForm runPrinterSetup(TrvlState& state) {
   drawSetupScreen(console);
   bool warningShown = false;
   for (;;) {
-    const Key key = console.waitKey();
+    const Key key = console.waitKey(texts::kChoiceClicks);
     if (!key.isCharacter()) continue;
     const char code = static_cast<char>(key.code);
     if (code == keys::kEscape) return MenuForm::PartialA;

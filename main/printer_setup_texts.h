@@ -47,6 +47,14 @@ inline constexpr Text kTexts[] = {
     {21, 28, Role::Item, "Press <ESC> when finished."},
 };
 
+// Where a click makes a choice: a choice's number and text, and the line of
+// Escape.
+inline constexpr ClickTarget kChoiceClicks[] = {
+    {13, 25, 8, "1"},  {14, 25, 8, "2"},     {15, 25, 8, "3"},  {16, 25, 10, "8"},
+    {13, 40, 22, "4"}, {14, 40, 22, "5"},    {15, 40, 13, "6"}, {16, 40, 18, "7"},
+    {17, 40, 24, "9"}, {21, 28, 26, "\x1b"},
+};
+
 // When a choice cannot be stored; 48 columns, blanked again by the next
 // stored choice.
 inline constexpr ScreenText kNotSaved{20, 15, " Setting not saved: the file cannot be written! "};

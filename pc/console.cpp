@@ -194,6 +194,16 @@ Key Console::waitKey() {
   }
 }
 
+Key Console::waitKey(std::span<const ClickTarget> choices) {
+  const ClickChoices clicks(*this, choices);
+  return waitKey();
+}
+
+Key Console::waitAnyKey(std::span<const ClickTarget> choices) {
+  const ClickChoices clicks(*this, choices, AnyClick{});
+  return waitKey();
+}
+
 void Console::beep() {
   checkEscape();
   backend_.bell();
@@ -266,9 +276,7 @@ bool Console::isArmedF10(const InputEvent& event) const {
 
 void Console::flushKeys() {
   if (f10Armed_) takeInput(0);
-  std::erase_if(input_, [this](const InputEvent& e) {
-    return e.type == InputEvent::Type::Key && !isArmedF10(e);
-  });
+  std::erase_if(input_, [this](const InputEvent& e) { return !isArmedF10(e); });
   backend_.discardPendingInput();
 }
 

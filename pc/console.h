@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,7 +57,7 @@ struct ClickTarget {
   int row = 0;
   int column = 0;
   int width = 0;
-  std::string keys;
+  std::string_view keys;
 };
 
 // What the key waits make of clicks: a click on a target types its keys;
@@ -67,6 +68,9 @@ struct Clicks {
   bool anyClick = false;
   bool any() const { return anyClick || !targets.empty(); }
 };
+
+// For a choice where any key counts: a click anywhere is a key too.
+struct AnyClick {};
 
 class Console {
  public:
@@ -113,6 +117,11 @@ class Console {
   Key readKeyNoWait();
   // readKeyNoWait until a key comes, asleep until then.
   Key waitKey();
+  // waitKey with the choices' clicks taken as their keys (ClickChoices).
+  Key waitKey(std::span<const ClickTarget> choices);
+  // waitKey where any key counts: a click anywhere is one too, but on one
+  // of the choices, which gives its keys.
+  Key waitAnyKey(std::span<const ClickTarget> choices = {});
   void beep();
   // Line editor at the cursor: echo, Backspace, Enter ends. Escape ends at
   // once and gives the Escape character alone.
@@ -125,8 +134,8 @@ class Console {
   // F10Escape. Mouse reporting is on during the wait, and after a wait
   // whose time ran out until the next wait that takes no click.
   Key waitKeyOrClick(int timeoutTicks);
-  // Discards every key that waits; an armed F10 stays, to be noticed by the
-  // next console operation.
+  // Discards every key and click that waits; an armed F10 stays, to be
+  // noticed by the next console operation.
   void flushKeys();
   // The clicks readKeyNoWait, waitKey and the line editor take from now on
   // (mouse reporting is on while they wait for such clicks); returns those
@@ -206,13 +215,19 @@ class Console {
 // back (mouse reporting follows at the next wait).
 class ClickChoices {
  public:
-  ClickChoices(Console& console, Clicks clicks)
-      : console_(console), before_(console.offerClicks(std::move(clicks))) {}
+  ClickChoices(Console& console, std::span<const ClickTarget> targets)
+      : ClickChoices(console, Clicks{{targets.begin(), targets.end()}, false}) {}
+  ClickChoices(Console& console, std::span<const ClickTarget> targets, AnyClick)
+      : ClickChoices(console, Clicks{{targets.begin(), targets.end()}, true}) {}
+  ClickChoices(Console& console, AnyClick) : ClickChoices(console, Clicks{{}, true}) {}
   ~ClickChoices() { console_.offerClicks(std::move(before_)); }
   ClickChoices(const ClickChoices&) = delete;
   ClickChoices& operator=(const ClickChoices&) = delete;
 
  private:
+  ClickChoices(Console& console, Clicks clicks)
+      : console_(console), before_(console.offerClicks(std::move(clicks))) {}
+
   Console& console_;
   Clicks before_;
 };

@@ -1,6 +1,7 @@
 // The names list of all 34 places and the select screen.
 #include "people/names_list.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -28,11 +29,15 @@ std::string labelLine(int k) {
   return buffer;
 }
 
+// Entries 1-17 stand in the left half of the box, 18-34 in the right half.
+bool leftHalf(int n) { return n <= 17; }
+int entryRow(int n) { return leftHalf(n) ? 4 + n : n - 13; }
+
 // Entry n at its place: the birthdate cut into MM-DD-YYYY, or 34 blanks for
 // an empty entry, then the name.
 void showEntry(Console& console, int n, const PersonEntry& entry) {
-  const bool left = n <= 17;
-  const int row = left ? 4 + n : n - 13;
+  const bool left = leftHalf(n);
+  const int row = entryRow(n);
   const int dateColumn = left ? 7 : 46;
   const std::string& date = entry.birthdate;
   if (entry.isEmpty()) {
@@ -83,6 +88,22 @@ void showNameEntries(Console& console) {
   }
 }
 
+std::span<const ClickTarget> entryClicks() {
+  // A click anywhere on an entry's half of its row, its number included.
+  static const struct EntryClicks {
+    std::array<std::string, kNameEntries> keys;
+    std::array<ClickTarget, kNameEntries> targets;
+    EntryClicks() {
+      for (int n = 1; n <= kNameEntries; ++n) {
+        keys[n - 1] = std::to_string(n) + "\r";
+        targets[n - 1] = leftHalf(n) ? ClickTarget{entryRow(n), 2, 39, keys[n - 1]}
+                                     : ClickTarget{entryRow(n), 42, 38, keys[n - 1]};
+      }
+    }
+  } clicks;
+  return clicks.targets;
+}
+
 void showNamesList(Console& console, ListMode mode) {
   if (mode == ListMode::Select) {
     showListFrame(console, kSelectHeader);
@@ -104,6 +125,7 @@ PickedPerson selectPerson(Console& console, const char* header, const char* bott
     useBarColour(console);
     console.printAt(23, 75, under);
     console.moveCursor(23, 75);
+    const ClickChoices clicks(console, entryClicks());
     const int64_t n = leadingWholeNumber(console.readLine());
     if (n >= 1) return personFromEntry(readPersonEntry(static_cast<int>(n)));
   }

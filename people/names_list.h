@@ -3,6 +3,8 @@
 // screen that hands a person back.
 #pragma once
 
+#include <span>
+
 #include "pc/console.h"
 #include "records/names_file.h"
 
@@ -16,6 +18,9 @@ void showNamesList(Console& console, ListMode mode);
 // Rewrites the entries of the list screen (its step 6 on) over an unchanged
 // header, box and labels.
 void showNameEntries(Console& console);
+// The clicks on the list's entries: each types its number and Enter, for
+// the questions that ask for an entry's number.
+std::span<const ClickTarget> entryClicks();
 
 // The bottom line of the list screens, with its keys or its question.
 inline constexpr Colours kNamesBarColours{{0, 3}, {7, 0}};

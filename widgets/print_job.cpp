@@ -41,7 +41,7 @@ void clearMessageRow(Console& c) {
 bool runPrintJob(Console& console, PrinterStream& printer, PanelLayout layout,
                  const std::function<void()>& body) {
   drawPanel(console, layout);
-  if (console.waitKey().is(keys::kEscape)) return false;
+  if (console.waitAnyKey(print_text::kPressKeyClicks).is(keys::kEscape)) return false;
   for (;;) {
     clearMessageRow(console);
     try {
@@ -55,14 +55,14 @@ bool runPrintJob(Console& console, PrinterStream& printer, PanelLayout layout,
     console.use(palette::kPrinterError);
     printAt(console, print_text::kNotResponding);
     console.use(palette::kText);
-    if (console.waitKey().is(keys::kEscape)) return false;
+    if (console.waitAnyKey(print_text::kPressKeyClicks).is(keys::kEscape)) return false;
   }
 }
 
 void shortPrinterPrompt(Console& console) {
   printAt(console, print_text::kShortPromptFirst);
   printAt(console, print_text::kShortPromptSecond);
-  console.waitKey();
+  console.waitAnyKey();
 }
 
 }  // namespace trv

@@ -15,6 +15,8 @@ inline constexpr ScreenText kChecks[] = {
     {16, 21, "          * On line                    "},
 };
 inline constexpr ScreenText kPressKey{18, 20, " Press ANY KEY to Print or <ESC> to abort "};
+// A click on "<ESC> to abort" is Escape; any other click is any key.
+inline constexpr ClickTarget kPressKeyClicks[] = {clickOn(kPressKey, "<ESC> to abort", "\x1b")};
 inline constexpr ScreenText kNotResponding{20, 20, " PRINTER IS NOT RESPONDING - PLEASE CHECK "};
 
 // The titles the print queue shows for the jobs; the person's name, as

@@ -71,19 +71,17 @@ TEST(Startup, OrdinaryStartShowsTheLogoAndAKeyTheMenu) {
   EXPECT_EQ(s.background(8, 26), 7);
 }
 
-TEST(Startup, AClickEndsTheLogoAndMouseReportingEndsWithIt) {
+TEST(Startup, AClickEndsTheLogoAndIsNoChoiceOfTheMenu) {
   constexpr std::string_view kMouseOn = "\x1b[?1000h";
-  constexpr std::string_view kMouseOff = "\x1b[?1000l";
   Session s;
   ASSERT_TRUE(s.waitUntil([&] { return s.output().find(kMouseOn) != std::string::npos; }))
       << "the logo waits for a key or a click";
+  // Where (B)iorhythm stands once the menu is drawn.
   s.send("\x1b[<0;40;12M\x1b[<0;40;12m");
   ASSERT_TRUE(menuShown(s)) << s.dump();
   s.settle();
-  const std::string& out = s.output();
-  const size_t off = out.rfind(kMouseOff);
-  ASSERT_NE(off, std::string::npos);
-  EXPECT_GT(off, out.rfind(kMouseOn)) << "no mouse reports at the menu";
+  EXPECT_EQ(s.text(8, 26, 28), kMenuTitle) << "the click ended the logo only";
+  EXPECT_NE(s.modes().mouseReporting, 0) << "the menu's items take clicks";
 }
 
 TEST(Startup, ReturnFlagGoesStraightToTheMenuAndIsBlanked) {

@@ -130,6 +130,26 @@ TEST(Maintenance, ChangesRewriteWholeRecordsAndListAgain) {
   }
 }
 
+TEST(Maintenance, ClicksOnTheCommandsAndTheEntries) {
+  MaintenanceRun t;
+  writeFile(kNamesFile, threeEntries());
+  t.run("");
+  const std::string bottom = t.h.row(23);
+  // (D)elete, then entry 3 clicked in its row, by its name.
+  t.h.backend.click(1, 23, static_cast<uint8_t>(bottom.find("elete") + 1));
+  t.h.backend.click(1, 7, 25);
+  // (E)dit entry 2, clicked on its number.
+  t.h.backend.click(1, 23, static_cast<uint8_t>(bottom.find("dit an") + 1));
+  t.h.backend.click(1, 6, 4);
+  t.h.backend.type("ANN LEE\r07041976\r");
+  // (ESC)ape.
+  t.h.backend.click(1, 23, static_cast<uint8_t>(bottom.find("ESC") + 1));
+  t.run("");
+  ASSERT_TRUE(t.left);
+  EXPECT_EQ(readFile(kNamesFile),
+            record("JOHN SMITH", "06091995") + record("ANN LEE", "07041976") + record("", ""));
+}
+
 TEST(Maintenance, AnswersThatChangeNothing) {
   const char* keys[] = {
       "D0\r", "Dabc\r", "D\r",      "d\x1b",          "A\r", "A0\r", "Axyz\r",

@@ -150,6 +150,36 @@ TEST(PrinterSetup, ChoicesAreStoredAtOnceAndMoveTheMark) {
   }
 }
 
+TEST(PrinterSetup, AClickOnAChoiceOrItsNumberMakesIt) {
+  // Each choice by its text (a cell in its middle) and by its number; the
+  // last line by a click on it.
+  const std::pair<const char*, char> choices[] = {
+      {"LPT1:", '1'},       {"LPT2:", '2'},           {"LPT3:", '3'},
+      {"Default ", '8'},    {"Lasers/Single", '4'},   {"Near Letter", '5'},
+      {"Compressed ", '6'}, {"Compressed Bold", '7'}, {"Default/Most", '9'},
+  };
+  for (const auto& [text, code] : choices) {
+    for (bool onNumber : {false, true}) {
+      SetupRun t;
+      t.run("");
+      int row = 0;
+      size_t at = std::string::npos;
+      for (row = 13; row <= 17 && at == std::string::npos; ++row) at = t.h.row(row).find(text);
+      --row;
+      ASSERT_NE(at, std::string::npos) << text;
+      const int column = onNumber ? static_cast<int>(at) - 2 : static_cast<int>(at) + 3;
+      t.h.backend.click(1, static_cast<uint8_t>(row), static_cast<uint8_t>(column));
+      const size_t finished = t.h.row(21).find("<ESC> when finished");
+      t.h.backend.click(1, 21, static_cast<uint8_t>(finished + 1));
+      t.run("");
+      EXPECT_EQ(t.form, MenuForm::PartialA) << text;
+      const bool port = code <= '3' || code == '8';
+      EXPECT_EQ(readFile(port ? kPortFile : kStyleFile).substr(0, 1), std::string(1, code))
+          << text << (onNumber ? " by its number" : "");
+    }
+  }
+}
+
 TEST(PrinterSetup, TheOtherBytesOfTheRecordSurvive) {
   SetupRun t;
   const std::string port = "3" + std::string(126, 'q') + "\n" + "SECOND RECORD";

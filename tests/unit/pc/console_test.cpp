@@ -215,7 +215,8 @@ TEST(StartProgram, WhatThisProgramHoldsBackIsWrittenOutBeforeTheNextOneStarts) {
 
 TEST(ClickChoices, AClickOnAChoiceIsItsKey) {
   HeadlessConsole h;
-  ClickChoices choices(h.console, {{{12, 30, 11, "B"}, {14, 30, 7, "12\r"}}});
+  const ClickTarget targets[] = {{12, 30, 11, "B"}, {14, 30, 7, "12\r"}};
+  const ClickChoices choices(h.console, targets);
   h.backend.click(1, 12, 30);  // the first cell of "(B)iorhythm"
   h.backend.click(1, 13, 35);  // between the choices: nothing
   h.backend.click(2, 12, 41);  // just past it: nothing
@@ -232,19 +233,27 @@ TEST(ClickChoices, AClickOnAChoiceIsItsKey) {
 
 TEST(ClickChoices, AnyClickIsAKeyWhereAnyKeyCounts) {
   HeadlessConsole h;
-  ClickChoices choices(h.console, {{}, true});
   h.backend.click(1, 3, 4);
   h.backend.click(1);  // in the margin of a larger terminal: no cell
-  EXPECT_EQ(h.console.waitKey(), Key::click(1, 3, 4));
-  EXPECT_EQ(h.console.waitKey(), Key::click(1));
+  EXPECT_EQ(h.console.waitAnyKey(), Key::click(1, 3, 4));
+  EXPECT_EQ(h.console.waitAnyKey(), Key::click(1));
+  // A choice as well: its own keys where it is, a key of its own elsewhere.
+  const ClickTarget escape[] = {{21, 28, 26, "\x1b"}};
+  const ClickChoices choices(h.console, escape, AnyClick{});
+  h.backend.click(1, 21, 30);
+  h.backend.click(1, 5, 5);
+  EXPECT_EQ(h.console.waitKey(), Key::character(keys::kEscape));
+  EXPECT_EQ(h.console.waitKey(), Key::click(1, 5, 5));
 }
 
 TEST(ClickChoices, OfferedOnlyWhileTheChoiceIsShown) {
   HeadlessConsole h;
   {
-    ClickChoices menu(h.console, {{{12, 30, 11, "B"}}});
+    const ClickTarget menuItem[] = {{12, 30, 11, "B"}};
+    const ClickChoices menu(h.console, menuItem);
     {
-      ClickChoices question(h.console, {{{15, 40, 1, "Y"}}});
+      const ClickTarget answer[] = {{15, 40, 1, "Y"}};
+      const ClickChoices question(h.console, answer);
       h.backend.click(1, 12, 30);
       h.backend.click(1, 15, 40);
       EXPECT_EQ(h.console.waitKey(), Key::character('Y')) << "only the question's choices";

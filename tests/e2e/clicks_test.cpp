@@ -18,14 +18,6 @@ std::string click(int row, int column) {
   return "\x1b[<0;" + cell + "M\x1b[<0;" + cell + "m";
 }
 
-std::string namesRecord(const std::string& name, const std::string& birthdate) {
-  std::string record = name;
-  record.resize(23, ' ');
-  record += birthdate;
-  record.resize(128, ' ');
-  return record;
-}
-
 TEST(Clicks, OnBiorhythmTheChartDialogOpensAndItsDateTakesNoClick) {
   Session s(menuStart());
   ASSERT_TRUE(s.waitUntil([&] { return menuComplete(s); })) << s.dump();

@@ -559,6 +559,14 @@ DetachedRun runDetached(const std::string& program, std::chrono::milliseconds ti
   return run;
 }
 
+std::string namesRecord(const std::string& name, const std::string& birthdate) {
+  std::string record = name;
+  record.resize(23, ' ');
+  record += birthdate;
+  record.resize(128, ' ');
+  return record;
+}
+
 Session::Options menuStart() {
   Session::Options options;
   options.files["FORECAST.DAT"] = "S" + std::string(127, ' ');

@@ -172,6 +172,9 @@ DetachedRun runDetached(const std::string& program, std::chrono::milliseconds ti
 // (xterm-256color), as the programs send it.
 std::string terminfoString(const char* name);
 
+// A NAMES.DAT record: the name in 23 characters, the birthdate, blanks to 128.
+std::string namesRecord(const std::string& name, const std::string& birthdate);
+
 inline constexpr const char* kMenuTitle = "* * * M A I N  M E N U * * *";
 // trvl with FORECAST.DAT's return flag "S": it comes up at its main menu
 // without the logo.

@@ -3,21 +3,26 @@
 # the Debian packages the build needs and install the missing ones when run
 # as root (otherwise they name them and stop). `make install` installs the
 # build under PREFIX (and DESTDIR), `make package` makes the Debian package.
+# `make fuzz` builds the fuzz targets of fuzz/ with clang and runs each for
+# FUZZ_SECONDS.
 
 PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
             libbenchmark-dev libvterm-dev libhpdf-dev libcups2-dev poppler-utils \
             cups cups-client cups-bsd fonts-dejavu-core \
             libcairo2-dev libcli11-dev nlohmann-json3-dev libical-dev libxml2-dev libfontconfig-dev \
-            dpkg-dev file man-db desktop-file-utils locales
+            dpkg-dev file man-db desktop-file-utils locales clang libclang-rt-14-dev
 BUILD := build
 ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+# How long each fuzz target runs in `make fuzz`, in seconds.
+FUZZ_SECONDS ?= 60
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # CI sets WERROR=ON, so that a warning fails the build.
 WERROR ?= OFF
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: run test setup build bench install package clean
+.PHONY: run test setup build bench fuzz install package clean
 
 setup:
 	@missing=""; \
@@ -53,6 +58,12 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
+fuzz: setup
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTRIVELO_FUZZ=ON -DTRIVELO_TESTS=OFF -DTRIVELO_BENCH=OFF -DTRIVELO_WERROR=$(WERROR) >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
@@ -60,4 +71,4 @@ package: build
 	cd $(BUILD) && cpack
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,21 +1,42 @@
-// trvl: the main program. `trvl --mono` shows the monochrome screens on any
+// trvl: the main program. Without arguments it is the interactive program;
+// with them, the command line (cli/), which also says when they start the
+// interactive program. `trvl --mono` shows the monochrome screens on any
 // terminal, as NO_COLOR does; it is kept in NO_COLOR so that trvlmod2,
 // trvlmod3 and trvl started again by them show the same. A run that saved
 // printouts as PDF files lists them on standard error at its end.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
+#include <ctime>
+#include <iostream>
+#include <string>
+#include <vector>
 
+#include "cli/command_line.h"
 #include "main/trvl.h"
 #include "pc/printer.h"
 #include "platform/print_side.h"
 #include "platform/printouts.h"
 #include "platform/terminal.h"
 
+namespace {
+
+trv::Date localToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--mono") setenv("NO_COLOR", "1", 1);
-  }
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  trv::CommandLineContext context{std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1, localToday()};
+  const trv::CommandLineResult line = trv::runCommandLine(arguments, context);
+  if (!line.interactive) return line.status;
+  if (line.mono) setenv("NO_COLOR", "1", 1);
   const int status = trv::runOnTerminal("trvl", [](trv::Backend& backend) {
     trv::Console console(backend);
     const auto device = trv::openSystemPrinter();

@@ -1,5 +1,6 @@
-// The print module's entry (platform/print_side.h): the system printer of a
-// real run, with the paper of the locale and the fonts found.
+// The print module's entries (platform/print_side.h): the system printer of
+// a real run, with the paper of the locale and the fonts found, and the PDF
+// it makes of a job.
 #include <type_traits>
 
 #include "platform/print_side.h"
@@ -14,4 +15,11 @@ extern "C" __attribute__((visibility("default"))) trv::PrinterDevice* trvlOpenSy
   return new trv::SystemPrinter(std::move(options));
 }
 
+extern "C" __attribute__((visibility("default"))) void trvlJobPdf(std::string_view job,
+                                                                  std::string& pdf) {
+  const trv::Paper paper = trv::localePaper();
+  pdf = trv::renderPdf(trv::printEpson(job, paper), paper, trv::findFallbackFonts());
+}
+
 static_assert(std::is_same_v<decltype(&trvlOpenSystemPrinter), trv::OpenSystemPrinter>);
+static_assert(std::is_same_v<decltype(&trvlJobPdf), trv::JobPdf>);

@@ -18,17 +18,23 @@ namespace {
 
 void noteSaved(const char* file) { notePrintoutSaved(file); }
 
-// The module's device; the module stays loaded until the program ends.
-std::unique_ptr<PrinterDevice> loadSystemPrinter() {
+// An entry of the module; the module stays loaded until the program ends.
+template <typename Entry>
+Entry moduleEntry(const char* name) {
   const std::string path = findSystemFile(kPrintModule);
   if (path.empty())
     throw PrinterFailure(texts::kNoPrintSide + std::string(kPrintModule) + ": " +
                          std::strerror(errno));
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) throw PrinterFailure(texts::kNoPrintSide + std::string(dlerror()));
-  const auto open = reinterpret_cast<OpenSystemPrinter>(dlsym(module, kOpenSystemPrinter));
-  if (!open) throw PrinterFailure(texts::kNoPrintSide + std::string(dlerror()));
-  return std::unique_ptr<PrinterDevice>(open(noteSaved));
+  const auto entry = reinterpret_cast<Entry>(dlsym(module, name));
+  if (!entry) throw PrinterFailure(texts::kNoPrintSide + std::string(dlerror()));
+  return entry;
+}
+
+std::unique_ptr<PrinterDevice> loadSystemPrinter() {
+  return std::unique_ptr<PrinterDevice>(
+      moduleEntry<OpenSystemPrinter>(kOpenSystemPrinter)(noteSaved));
 }
 
 class DeferredPrinter : public PrinterDevice {
@@ -68,5 +74,11 @@ class DeferredPrinter : public PrinterDevice {
 }  // namespace
 
 std::unique_ptr<PrinterDevice> openSystemPrinter() { return std::make_unique<DeferredPrinter>(); }
+
+std::string jobPdf(std::string_view job) {
+  std::string pdf;
+  moduleEntry<JobPdf>(kJobPdf)(job, pdf);
+  return pdf;
+}
 
 }  // namespace trv

@@ -1,0 +1,296 @@
+// Reading the command line: the commands and options as CLI11 knows them,
+// then each value checked and turned into the command's own.
+#include "cli/arguments.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+#include <memory>
+
+#include "cli/cli_texts.h"
+#include "cli/dates.h"
+#include "cli/encoding.h"
+#include "cli/errors.h"
+#include "records/names_file.h"
+
+namespace trv {
+
+namespace {
+
+namespace texts = cli_texts;
+
+struct FormatName {
+  Format format;
+  const char* name;
+};
+constexpr FormatName kFormatNames[] = {
+    {Format::Text, "text"}, {Format::Pdf, "pdf"}, {Format::Csv, "csv"}, {Format::Json, "json"}};
+
+constexpr int kMostDays = 32767;
+// As long as the name field of NAMES.DAT.
+constexpr size_t kLongestEntryName = 23;
+
+// An option's value as it was typed, and whether it was given at all
+// (given without a value, it is empty and refused as a bad value).
+struct TypedValue {
+  std::string text;
+  std::vector<CLI::Option*> options;  // one for each command that has it
+  bool given() const {
+    return std::any_of(options.begin(), options.end(),
+                       [](const CLI::Option* option) { return option->count() > 0; });
+  }
+};
+
+// The values as they were typed; each command reads those it has.
+struct Typed {
+  std::vector<std::string> arguments;
+  TypedValue from;
+  TypedValue date;
+  TypedValue days;
+  TypedValue spacing;
+  TypedValue format;
+  TypedValue file;
+  TypedValue entry;
+  bool cover = false;
+};
+
+// "text, pdf or json".
+std::string formatList(std::initializer_list<Format> formats) {
+  std::string list;
+  size_t k = 0;
+  for (Format format : formats) {
+    if (k > 0) list += k + 1 == formats.size() ? texts::kOr : ", ";
+    list += formatName(format);
+    ++k;
+  }
+  return list;
+}
+
+// The first of the formats when none is given.
+Format formatOf(std::string_view command, const TypedValue& typed,
+                std::initializer_list<Format> formats) {
+  if (!typed.given()) return *formats.begin();
+  for (Format format : formats) {
+    if (typed.text == formatName(format)) return format;
+  }
+  throw UsageError(named(texts::kFormatOption, typed.text) + ": " + std::string(command) +
+                   texts::kWrites + formatList(formats));
+}
+
+// A whole number of digits alone, or nothing.
+std::optional<int> wholeNumber(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  if (!std::all_of(text.begin(), text.end(),
+                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+    return std::nullopt;
+  }
+  return std::stoi(text);
+}
+
+int numberIn(std::string_view what, const std::string& text, int least, int most,
+             const char* range) {
+  const std::optional<int> n = wholeNumber(text);
+  if (!n || *n < least || *n > most) throw UsageError(named(what, text) + range);
+  return *n;
+}
+
+Spacing spacingOf(const TypedValue& typed) {
+  if (!typed.given() || typed.text == "single") return Spacing::Single;
+  if (typed.text == "double") return Spacing::Double;
+  if (typed.text == "lines") return Spacing::DoubleWithLines;
+  throw UsageError(named(texts::kSpacingOption, typed.text) + texts::kSpacings);
+}
+
+// Today when no date is given.
+Date dateOf(std::string_view what, const TypedValue& typed, const Date& today) {
+  return typed.given() ? parseDateArgument(what, typed.text, today) : today;
+}
+
+Output outputOf(std::string_view command, const Typed& typed,
+                std::initializer_list<Format> formats) {
+  if (typed.file.given() && typed.file.text.empty()) {
+    throw UsageError(named(texts::kOutputOption, "") + texts::kFileMissing);
+  }
+  return {formatOf(command, typed.format, formats), typed.file.text};
+}
+
+ChartCommand chartCommand(const Typed& typed, const Date& today) {
+  ChartCommand chart;
+  chart.person = personArguments(texts::kChart, typed.arguments, 1, today)[0];
+  chart.from = dateOf(texts::kFromOption, typed.from, today);
+  if (typed.days.given()) {
+    chart.days = numberIn(texts::kDaysOption, typed.days.text, 1, kMostDays, texts::kDaysRange);
+  }
+  chart.spacing = spacingOf(typed.spacing);
+  chart.cover = typed.cover;
+  chart.output =
+      outputOf(texts::kChart, typed, {Format::Text, Format::Pdf, Format::Csv, Format::Json});
+  return chart;
+}
+
+ForecastCommand forecastCommand(const Typed& typed, const Date& today) {
+  ForecastCommand forecast;
+  forecast.person = personArguments(texts::kForecast, typed.arguments, 1, today)[0];
+  forecast.date = dateOf(texts::kDateOption, typed.date, today);
+  forecast.output = outputOf(texts::kForecast, typed, {Format::Text, Format::Json, Format::Pdf});
+  return forecast;
+}
+
+CompatCommand compatCommand(const Typed& typed, const Date& today) {
+  CompatCommand compat;
+  const std::vector<PersonArgument> persons =
+      personArguments(texts::kCompat, typed.arguments, 2, today);
+  compat.first = persons[0];
+  compat.second = persons[1];
+  compat.date = dateOf(texts::kDateOption, typed.date, today);
+  compat.output = outputOf(texts::kCompat, typed, {Format::Text, Format::Json, Format::Pdf});
+  return compat;
+}
+
+NamesAddCommand namesAddCommand(const Typed& typed, const Date& today) {
+  if (typed.arguments.size() != 2) {
+    throw UsageError(std::string(texts::kNamesAdd) + texts::kNameAndBirthdate);
+  }
+  NamesAddCommand add;
+  add.name = nameFromUtf8(texts::kName, typed.arguments[0]);
+  if (add.name.size() > kLongestEntryName) {
+    throw UsageError(named(texts::kName, typed.arguments[0]) + texts::kTooLong +
+                     std::to_string(kLongestEntryName) + texts::kCharactersWord);
+  }
+  add.birthdate = parseDateArgument(texts::kBirthdate, typed.arguments[1], today);
+  if (typed.entry.given()) {
+    add.entry =
+        numberIn(texts::kEntryOption, typed.entry.text, 1, kNameEntries, texts::kEntryRange);
+  }
+  return add;
+}
+
+NamesRemoveCommand namesRemoveCommand(const Typed& typed) {
+  if (typed.arguments.size() != 1)
+    throw UsageError(std::string(texts::kNamesRemove) + texts::kEntryNumberMissing);
+  return {numberIn(texts::kEntry, typed.arguments[0], 1, kNameEntries, texts::kEntryRange)};
+}
+
+// "trvl", "trvl chart", "trvl names add".
+std::string commandPath(const CLI::App* app) {
+  std::string path = app->get_name();
+  for (const CLI::App* parent = app->get_parent(); parent != nullptr;
+       parent = parent->get_parent()) {
+    path = parent->get_name() + " " + path;
+  }
+  return path;
+}
+
+// The help of the command the app is.
+std::string helpOf(const CLI::App* app, const std::string&, CLI::AppFormatMode) {
+  return texts::helpText(commandPath(app));
+}
+
+// An option of one value; given again, the last one counts.
+void addValue(CLI::App* app, const std::string& name, TypedValue& value) {
+  value.options.push_back(
+      app->add_option(name, value.text)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast));
+}
+
+// The first argument that no command or option took, told as what it is:
+// an option the command lacks, or a command that does not exist. A "--",
+// which ends the options, is left behind too.
+void refuseLeftOver(const CLI::App& app) {
+  for (const CLI::App* command = &app; command != nullptr;) {
+    for (const std::string& left : command->remaining()) {
+      if (left == "--") continue;
+      const std::string path = commandPath(command);
+      const bool option = left[0] == '-';
+      throw UsageError(named(option ? texts::kOption : texts::kCommand, left) +
+                       (option ? texts::kNoSuchOption : texts::kNoSuchCommand) + path +
+                       texts::kSeeHelp + path + texts::kHelpOption);
+    }
+    const std::vector<CLI::App*> chosen = command->get_subcommands();
+    command = chosen.empty() ? nullptr : chosen[0];
+  }
+}
+
+}  // namespace
+
+bool isBinary(Format format) { return format == Format::Pdf; }
+
+const char* formatName(Format format) {
+  for (const FormatName& f : kFormatNames) {
+    if (f.format == format) return f.name;
+  }
+  return "";
+}
+
+Command parseCommandLine(std::span<const std::string> arguments, const Date& today) {
+  if (arguments.empty()) return InteractiveCommand{};
+  Typed typed;
+  CLI::App app("", texts::kProgram);
+  app.formatter(std::make_shared<CLI::FormatterLambda>(helpOf));
+  app.set_help_flag("-h,--help");
+  app.set_version_flag("--version", texts::versionText());
+  app.require_subcommand(0, 1);
+  // Every command keeps what it does not know, to be told by refuseLeftOver.
+  app.allow_extras();
+  bool mono = false;
+  app.add_flag(texts::kMonoOption, mono);
+
+  CLI::App* chart = app.add_subcommand(texts::kChart);
+  CLI::App* forecast = app.add_subcommand(texts::kForecast);
+  CLI::App* compat = app.add_subcommand(texts::kCompat);
+  for (CLI::App* command : {chart, forecast, compat}) {
+    command->add_option("PERSON", typed.arguments);
+    addValue(command, "-f,--format", typed.format);
+    addValue(command, "-o,--output", typed.file);
+  }
+  addValue(chart, "--from", typed.from);
+  addValue(chart, "--days", typed.days);
+  addValue(chart, "--spacing", typed.spacing);
+  chart->add_flag("--cover", typed.cover);
+  addValue(forecast, "--date", typed.date);
+  addValue(compat, "--date", typed.date);
+
+  CLI::App* names = app.add_subcommand(texts::kNames);
+  names->require_subcommand(0, 1);
+  addValue(names, "-f,--format", typed.format);
+  CLI::App* add = names->add_subcommand(texts::kAdd);
+  add->add_option("NAME", typed.arguments);
+  addValue(add, "--entry", typed.entry);
+  CLI::App* remove = names->add_subcommand(texts::kRemove);
+  remove->add_option("N", typed.arguments);
+
+  std::vector<const char*> argv = {"trvl"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  try {
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::CallForHelp&) {
+    return ShowTextCommand{app.help()};
+  } catch (const CLI::CallForVersion& version) {
+    return ShowTextCommand{version.what()};
+  } catch (const CLI::ArgumentMismatch& e) {
+    // An option without its value: CLI11 names the option before a colon.
+    const std::string what = e.what();
+    const size_t colon = what.find(':');
+    if (colon == std::string::npos) throw UsageError(what);
+    throw UsageError(named(texts::kOption, what.substr(0, colon)) + texts::kValueMissing);
+  } catch (const CLI::ParseError& e) {
+    throw UsageError(e.what());
+  }
+  refuseLeftOver(app);
+  if (!app.get_subcommands().empty() && mono) {
+    throw UsageError(std::string(texts::kMonoOption) + texts::kMonoTakesNoCommand);
+  }
+
+  if (chart->parsed()) return chartCommand(typed, today);
+  if (forecast->parsed()) return forecastCommand(typed, today);
+  if (compat->parsed()) return compatCommand(typed, today);
+  if (add->parsed()) return namesAddCommand(typed, today);
+  if (remove->parsed()) return namesRemoveCommand(typed);
+  if (names->parsed()) {
+    return NamesListCommand{
+        formatOf(texts::kNames, typed.format, {Format::Text, Format::Csv, Format::Json})};
+  }
+  return InteractiveCommand{mono};
+}
+
+}  // namespace trv

@@ -1,0 +1,78 @@
+// The command line read into one command: CLI11 parses the arguments, and
+// each value is checked here (dates by the dialogs' rules, persons, the
+// number of days, the formats a command writes), so that a command that
+// runs has only good values. Pure: NAMES.DAT is looked at only when the
+// command runs.
+#pragma once
+
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/person.h"
+#include "compose/chart.h"
+#include "core/calendar.h"
+
+namespace trv {
+
+enum class Format { Text, Pdf, Csv, Json };
+
+// Where a command writes, and in what form.
+struct Output {
+  Format format = Format::Text;
+  std::string file;  // none: standard output
+};
+
+// pdf: refused on a terminal.
+bool isBinary(Format format);
+// "text", "pdf", ...
+const char* formatName(Format format);
+
+// trvl without a command: the interactive program.
+struct InteractiveCommand {
+  bool mono = false;  // --mono: the monochrome screens
+};
+// --help or --version: the text to show.
+struct ShowTextCommand {
+  std::string text;
+};
+struct ChartCommand {
+  PersonArgument person;
+  Date from;
+  int days = 30;
+  Spacing spacing = Spacing::Single;
+  bool cover = false;
+  Output output;
+};
+struct ForecastCommand {
+  PersonArgument person;
+  Date date;
+  Output output;
+};
+struct CompatCommand {
+  PersonArgument first;
+  PersonArgument second;
+  Date date;
+  Output output;
+};
+struct NamesListCommand {
+  Format format = Format::Text;
+};
+struct NamesAddCommand {
+  std::string name;  // code page 437, at most 23 characters
+  Date birthdate;
+  int entry = 0;  // 0: the first free one
+};
+struct NamesRemoveCommand {
+  int entry = 0;
+};
+
+using Command = std::variant<InteractiveCommand, ShowTextCommand, ChartCommand, ForecastCommand,
+                             CompatCommand, NamesListCommand, NamesAddCommand, NamesRemoveCommand>;
+
+// The command the arguments (those after the program's name) give, with
+// "today" and the dates left out read as today. Throws UsageError.
+Command parseCommandLine(std::span<const std::string> arguments, const Date& today);
+
+}  // namespace trv

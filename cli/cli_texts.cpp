@@ -1,0 +1,182 @@
+// The help of trvl and of its commands, and its version line.
+#include "cli/cli_texts.h"
+
+#include <array>
+
+namespace trv::cli_texts {
+
+namespace {
+
+// Between the options and the examples of the help of trvl and of the
+// commands that take persons.
+constexpr std::string_view kPersonAndDate =
+    "PERSON is NAME BIRTHDATE (two arguments), @N for entry N of NAMES.DAT, or\n"
+    "@NAME for the entry of that name, in any case. DATE is YYYY-MM-DD, MM-DD-YYYY,\n"
+    "MMDDYYYY or today, from 1701 to 4000.\n";
+
+struct Help {
+  std::string_view command;
+  std::string_view text;  // up to the examples
+  bool persons;           // kPersonAndDate before the examples
+  std::string_view examples;
+};
+
+constexpr std::array<Help, 7> kHelps = {{
+    {"trvl",
+     "Usage: trvl [--mono]              the interactive program (in monochrome)\n"
+     "       trvl COMMAND [ARGUMENTS]   one chart, forecast or comparison, or the names\n"
+     "\n"
+     "TRIVELO: biorhythm charts, daily forecasts and compatibility, made of the same\n"
+     "pages the interactive program prints.\n"
+     "\n"
+     "Commands:\n"
+     "  chart PERSON            a chart of one line per day\n"
+     "  forecast PERSON         the forecast of one day, with its advice\n"
+     "  compat PERSON PERSON    the compatibility of two persons on one day\n"
+     "  names                   list, add or remove the names of NAMES.DAT\n"
+     "\n"
+     "Options:\n"
+     "  --mono                  the interactive program's monochrome screens\n"
+     "  -h, --help              this help; trvl COMMAND --help for a command's own\n"
+     "  --version               the program's name and version\n",
+     true,
+     "  trvl chart \"Ann Lee\" 1970-01-01\n"
+     "  trvl chart @1 --from 2025-12-01 --days 62 --cover -f pdf -o chart.pdf\n"
+     "  trvl forecast @\"ann lee\" --date 12-24-2025\n"
+     "  trvl compat @1 \"Bob Day\" 07041976 -f json\n"
+     "  trvl names add \"Ann Lee\" 1970-01-01\n"
+     "\n"
+     "The data files are those of the current directory. Exit status: 0 when the\n"
+     "command did its work, 2 for a usage error, 1 for any other failure.\n"},
+    {"trvl chart",
+     "Usage: trvl chart PERSON [--from DATE] [--days N] [--spacing single|double|lines]\n"
+     "                  [--cover] [-f FORMAT] [-o FILE]\n"
+     "\n"
+     "A biorhythm chart: one line per day, its date, its critical marks and the\n"
+     "letters P, E and I about the median bar, exactly as the printer prints it.\n"
+     "\n"
+     "Options:\n"
+     "  --from DATE             the first day (default: today)\n"
+     "  --days N                the number of days, 1 to 32767 (default: 30)\n"
+     "  --spacing single|double|lines\n"
+     "                          the printed spacing: single (the default), double, or\n"
+     "                          double with a line under each day\n"
+     "  --cover                 the cover sheet first, with DEALERID.DAT's message\n"
+     "                          where the file exists\n"
+     "  -f, --format FORMAT     text: the printed pages as text, each ended by a form\n"
+     "                                feed (the default)\n"
+     "                          pdf:  the pages as the printer prints them, in the\n"
+     "                                print style of TYPESTYL.DAT and PRNTPORT.DAT\n"
+     "                          csv:  a header row, then one row per day: date,\n"
+     "                                weekday, days_lived, physical, emotional,\n"
+     "                                intellectual, the three as percentages\n"
+     "                                (physical_pct ...), critical, special\n"
+     "                          json: the same days, with the person, the first\n"
+     "                                date and the number of days\n"
+     "  -o, --output FILE       write FILE, whole or not at all (pdf needs it on a\n"
+     "                          terminal)\n"
+     "  -h, --help              this help\n",
+     true,
+     "  trvl chart \"Ann Lee\" 1970-01-01 --days 7\n"
+     "  trvl chart @2 --from 2025-12-01 --days 62 --spacing lines --cover -f pdf -o ann.pdf\n"
+     "  trvl chart @\"ann lee\" --days 365 -f csv -o ann.csv\n"},
+    {"trvl forecast",
+     "Usage: trvl forecast PERSON [--date DATE] [-f text|json|pdf] [-o FILE]\n"
+     "\n"
+     "The daily forecast: the day's three-letter code from the states of the three\n"
+     "cycles, and the advice kept for it, as the forecast page is printed.\n"
+     "\n"
+     "Options:\n"
+     "  --date DATE             the day (default: today)\n"
+     "  -f, --format FORMAT     text: the printed page as text (the default)\n"
+     "                          json: the date, the day code, the three cycle values\n"
+     "                                and the paragraphs of the advice\n"
+     "                          pdf:  the page as the printer prints it\n"
+     "  -o, --output FILE       write FILE, whole or not at all (pdf needs it on a\n"
+     "                          terminal)\n"
+     "  -h, --help              this help\n",
+     true,
+     "  trvl forecast \"Ann Lee\" 1970-01-01\n"
+     "  trvl forecast @1 --date 2025-12-24 -f json\n"},
+    {"trvl compat",
+     "Usage: trvl compat PERSON PERSON [--date DATE] [-f text|json|pdf] [-o FILE]\n"
+     "\n"
+     "The compatibility of two persons on one day: a percentage for each cycle and\n"
+     "one overall, as the comparison report is printed.\n"
+     "\n"
+     "Options:\n"
+     "  --date DATE             the day (default: today)\n"
+     "  -f, --format FORMAT     text: the printed report as text (the default)\n"
+     "                          json: both persons, the date, the three percentages\n"
+     "                                and the overall one\n"
+     "                          pdf:  the report as the printer prints it\n"
+     "  -o, --output FILE       write FILE, whole or not at all (pdf needs it on a\n"
+     "                          terminal)\n"
+     "  -h, --help              this help\n",
+     true,
+     "  trvl compat \"Ann Lee\" 1970-01-01 \"Bob Day\" 1968-07-04\n"
+     "  trvl compat @1 @2 --date 2026-02-14 -f json\n"},
+    {"trvl names",
+     "Usage: trvl names [-f text|csv|json]\n"
+     "       trvl names add NAME BIRTHDATE [--entry N]\n"
+     "       trvl names remove N\n"
+     "\n"
+     "The names database of the current directory, NAMES.DAT: 34 entries of a name\n"
+     "and a birthdate. Each change writes only its own entry.\n"
+     "\n"
+     "Commands:\n"
+     "  (none)                  list the entries: number, name, birthdate\n"
+     "  add NAME BIRTHDATE      write the first free entry, or entry N with --entry N,\n"
+     "                          and print its number\n"
+     "  remove N                blank entry N\n"
+     "\n"
+     "Options:\n"
+     "  -f, --format FORMAT     text (the default), csv or json\n"
+     "  -h, --help              this help\n"
+     "\n"
+     "A NAME has at most 23 characters; a BIRTHDATE is YYYY-MM-DD, MM-DD-YYYY,\n"
+     "MMDDYYYY or today, from 1701 to 4000.\n",
+     false,
+     "  trvl names\n"
+     "  trvl names add \"Ann Lee\" 1970-01-01\n"
+     "  trvl names add \"Bob Day\" 07-04-1968 --entry 12\n"
+     "  trvl names remove 12\n"
+     "  trvl names -f csv > names.csv\n"},
+    {"trvl names add",
+     "Usage: trvl names add NAME BIRTHDATE [--entry N]\n"
+     "\n"
+     "Writes the first free entry of NAMES.DAT, or entry N, and prints its number.\n"
+     "A NAME has at most 23 characters; a BIRTHDATE is YYYY-MM-DD, MM-DD-YYYY,\n"
+     "MMDDYYYY or today, from 1701 to 4000.\n"
+     "\n"
+     "Options:\n"
+     "  --entry N               entry N, 1 to 34, whatever it holds\n"
+     "  -h, --help              this help\n",
+     false,
+     "  trvl names add \"Ann Lee\" 1970-01-01\n"
+     "  trvl names add \"Bob Day\" 07-04-1968 --entry 12\n"},
+    {"trvl names remove",
+     "Usage: trvl names remove N\n"
+     "\n"
+     "Blanks entry N (1 to 34) of NAMES.DAT.\n"
+     "\n"
+     "Options:\n"
+     "  -h, --help              this help\n",
+     false, "  trvl names remove 12\n"},
+}};
+
+}  // namespace
+
+std::string helpText(std::string_view command) {
+  const Help* help = &kHelps[0];
+  for (const Help& h : kHelps) {
+    if (h.command == command) help = &h;
+  }
+  std::string text(help->text);
+  if (help->persons) text += "\n" + std::string(kPersonAndDate);
+  return text + "\nExamples:\n" + std::string(help->examples);
+}
+
+std::string versionText() { return "trvl (TRIVELO) " TRIVELO_VERSION "\n"; }
+
+}  // namespace trv::cli_texts

@@ -1,0 +1,102 @@
+// The texts of the command line: the names of its commands, the help of
+// trvl and of each command, the version line, and the words of its
+// messages. A message is one line on standard error: "trvl: ", the value
+// that is wrong (what it is and its text), and why.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace trv::cli_texts {
+
+// trvl --help, and COMMAND --help for each command, by the command's path
+// ("trvl", "trvl chart", "trvl names add").
+std::string helpText(std::string_view command);
+// trvl --version: the program's name and version.
+std::string versionText();
+
+inline constexpr const char* kProgram = "trvl";
+inline constexpr const char* kMessageStart = "trvl: ";
+
+// The commands.
+inline constexpr const char* kChart = "chart";
+inline constexpr const char* kForecast = "forecast";
+inline constexpr const char* kCompat = "compat";
+inline constexpr const char* kNames = "names";
+inline constexpr const char* kAdd = "add";
+inline constexpr const char* kRemove = "remove";
+inline constexpr const char* kNamesAdd = "names add";
+inline constexpr const char* kNamesRemove = "names remove";
+
+// What a message names.
+inline constexpr const char* kCommand = "command";
+inline constexpr const char* kOption = "option";
+inline constexpr const char* kArgument = "argument";
+inline constexpr const char* kName = "name";
+inline constexpr const char* kBirthdate = "birthdate";
+inline constexpr const char* kEntry = "entry";
+inline constexpr const char* kFromOption = "--from";
+inline constexpr const char* kDateOption = "--date";
+inline constexpr const char* kDaysOption = "--days";
+inline constexpr const char* kSpacingOption = "--spacing";
+inline constexpr const char* kFormatOption = "-f";
+inline constexpr const char* kEntryOption = "--entry";
+inline constexpr const char* kOutputOption = "-o";
+inline constexpr const char* kMonoOption = "--mono";
+inline constexpr const char* kFile = "file";
+inline constexpr const char* kStandardOutput = "standard output";
+
+// Usage errors.
+// "option "--bogus": not an option of trvl chart (see trvl chart --help)"
+inline constexpr const char* kNoSuchOption = ": not an option of ";
+inline constexpr const char* kNoSuchCommand = ": not a command of ";
+inline constexpr const char* kSeeHelp = " (see ";
+inline constexpr const char* kHelpOption = " --help)";
+inline constexpr const char* kFileMissing = ": give the name of a file";
+inline constexpr const char* kValueMissing = ": give its value after it";
+inline constexpr const char* kMonoTakesNoCommand =
+    ": starts the interactive program, which takes no command";
+inline constexpr const char* kTooManyArguments = ": one argument too many";
+inline constexpr const char* kPersonMissing = ": give a person as NAME BIRTHDATE, @N or @NAME";
+inline constexpr const char* kPersonsMissing =
+    ": give two persons, each as NAME BIRTHDATE, @N or @NAME";
+inline constexpr const char* kBirthdateMissing = ": give the birthdate after the name";
+inline constexpr const char* kNoName = ": give a name or an entry number after the @";
+inline constexpr const char* kNameAndBirthdate = ": give a NAME and a BIRTHDATE";
+inline constexpr const char* kEntryNumberMissing = ": give the number of the entry";
+inline constexpr const char* kNotADate =
+    ": not a date (write YYYY-MM-DD, MM-DD-YYYY, MMDDYYYY or today)";
+inline constexpr const char* kMonthRange = ": the month must be 1 to 12";
+inline constexpr const char* kDayRange = ": the day must be 1 to 31";
+inline constexpr const char* kYearRange = ": the year must be 1701 to 4000";
+// ": FEBRUARY 1900 has only 28 days"
+inline constexpr const char* kMonthHasOnly = " has only ";
+inline constexpr const char* kDaysWord = " days";
+inline constexpr const char* kDaysRange = ": the number of days must be 1 to 32767";
+inline constexpr const char* kEntryRange = ": entries are numbered 1 to 34";
+inline constexpr const char* kSpacings = ": the spacing is single, double or lines";
+// ": chart writes text, pdf, csv or json"
+inline constexpr const char* kWrites = " writes ";
+inline constexpr const char* kOr = " or ";
+inline constexpr const char* kNotUtf8 = ": not UTF-8 text";
+inline constexpr const char* kControlCharacter = ": holds a control character";
+// ": the printer's character set has no "Ł""
+inline constexpr const char* kNoSuchCharacter = ": the printer's character set has no ";
+// ": longer than 23 characters"
+inline constexpr const char* kTooLong = ": longer than ";
+inline constexpr const char* kCharactersWord = " characters";
+inline constexpr const char* kBinaryOnTerminal =
+    ": not for a terminal; use -o FILE to write it to a file";
+
+// Other failures.
+inline constexpr const char* kEmptyEntry = ": empty in NAMES.DAT";
+inline constexpr const char* kNoEntryNamed = ": no entry of NAMES.DAT has this name";
+// ": several entries of NAMES.DAT have this name: @2 @5"
+inline constexpr const char* kSeveralEntriesNamed =
+    ": several entries of NAMES.DAT have this name:";
+inline constexpr const char* kNamesFull =
+    ": all 34 entries of NAMES.DAT are taken; remove one, or give --entry N";
+// "chart.pdf: cannot write: Permission denied"
+inline constexpr const char* kCannotWrite = ": cannot write: ";
+
+}  // namespace trv::cli_texts

@@ -1,0 +1,123 @@
+// Running a command: its persons found, its output made whole in memory,
+// then written; any failure before the write leaves nothing written.
+#include "cli/command_line.h"
+
+#include "cli/arguments.h"
+#include "cli/chart_data.h"
+#include "cli/cli_texts.h"
+#include "cli/data_files.h"
+#include "cli/errors.h"
+#include "cli/names_command.h"
+#include "cli/output.h"
+#include "cli/printed_job.h"
+#include "cli/report_data.h"
+#include "compose/chart_job.h"
+#include "compose/comparison_report.h"
+#include "compose/forecast.h"
+
+namespace trv {
+
+namespace {
+
+namespace texts = cli_texts;
+
+// The request of the dialogs for a person and a first date.
+ChartRequest requestFor(const Person& person, const Date& first) {
+  ChartRequest request;
+  request.name = person.name;
+  request.firstDate = first;
+  request.birthdate = person.birthdate;
+  request.dayCount = daysBetween(person.birthdate, first);
+  request.output = ChartOutput::Printer;
+  return request;
+}
+
+// A printed job in the text or PDF format.
+std::string jobAs(Format format, const std::string& job) {
+  return format == Format::Pdf ? printedPdf(job) : printedText(job);
+}
+
+std::string chartOutput(const ChartCommand& chart, const Date& today) {
+  ChartRequest request = requestFor(resolvePerson(chart.person), chart.from);
+  request.days = chart.days;
+  request.coverSheet = chart.cover;
+  request.spacing = chart.spacing;
+  switch (chart.output.format) {
+    case Format::Csv:
+      return chartCsv(request);
+    case Format::Json:
+      return chartJson(request);
+    case Format::Text:
+    case Format::Pdf:
+      break;
+  }
+  const ChartPrintSetup setup{printerSettings(),
+                              chart.cover ? preparerMessage() : std::vector<std::string>{}, today};
+  return jobAs(chart.output.format, chartJobBytes(request, setup));
+}
+
+std::string forecastOutput(const ForecastCommand& forecast) {
+  const ChartRequest request = requestFor(resolvePerson(forecast.person), forecast.date);
+  if (forecast.output.format == Format::Json) return forecastJson(request);
+  return jobAs(forecast.output.format, forecastPageBytes(request));
+}
+
+std::string compatOutput(const CompatCommand& compat) {
+  const Person first = resolvePerson(compat.first);
+  const Person second = resolvePerson(compat.second);
+  if (compat.output.format == Format::Json) return compatJson(first, second, compat.date);
+  const ComparisonReport report{
+      {first.name, comparisonPositions(first.birthdate, compat.date).positions},
+      {second.name, comparisonPositions(second.birthdate, compat.date).positions},
+      compat.date};
+  return jobAs(compat.output.format, comparisonReportBytes(report));
+}
+
+void run(const Command& command, CommandLineContext& context) {
+  const auto write = [&](const Output& output, auto make) {
+    checkDestination(output, context.outIsTerminal);
+    deliver(output, make(), context.out);
+  };
+  if (const auto* chart = std::get_if<ChartCommand>(&command)) {
+    write(chart->output, [&] { return chartOutput(*chart, context.today); });
+  } else if (const auto* forecast = std::get_if<ForecastCommand>(&command)) {
+    write(forecast->output, [&] { return forecastOutput(*forecast); });
+  } else if (const auto* compat = std::get_if<CompatCommand>(&command)) {
+    write(compat->output, [&] { return compatOutput(*compat); });
+  } else if (const auto* list = std::get_if<NamesListCommand>(&command)) {
+    write({list->format, ""}, [&] { return namesListing(list->format); });
+  } else if (const auto* add = std::get_if<NamesAddCommand>(&command)) {
+    const int n = addName(*add);
+    write({}, [&] { return std::to_string(n) + "\n"; });
+  } else if (const auto* remove = std::get_if<NamesRemoveCommand>(&command)) {
+    removeName(*remove);
+  } else if (const auto* show = std::get_if<ShowTextCommand>(&command)) {
+    write({}, [&] { return show->text; });
+  }
+}
+
+int failed(CommandLineContext& context, const std::exception& e, int status) {
+  context.err << texts::kMessageStart << e.what() << '\n';
+  context.err.flush();
+  return status;
+}
+
+}  // namespace
+
+CommandLineResult runCommandLine(std::span<const std::string> arguments,
+                                 CommandLineContext& context) {
+  try {
+    const Command command = parseCommandLine(arguments, context.today);
+    if (const auto* interactive = std::get_if<InteractiveCommand>(&command)) {
+      return {true, interactive->mono, 0};
+    }
+    run(command, context);
+    return {};
+  } catch (const UsageError& e) {
+    return {false, false, failed(context, e, kExitUsage)};
+  } catch (const std::exception& e) {
+    return {false, false, failed(context, e, kExitFailure)};
+  }
+}
+
+}  // namespace trv

@@ -1,0 +1,44 @@
+// cli/: trvl's command line, its second front door beside the interactive
+// program: charts, forecasts and comparisons made by the same composers as
+// the printouts, written as text, PDF, CSV or JSON, and the names database
+// listed and changed.
+// - the arguments read into a command (arguments.h), its persons
+//   (person.h) and dates (dates.h);
+// - the outputs: a printed job as text or PDF (printed_job.h), the chart's
+//   values (chart_data.h), the forecast and comparison as JSON
+//   (report_data.h), the names (names_command.h);
+// - where they are written (output.h), the data files read without creating
+//   them (data_files.h), the texts (cli_texts.h).
+//
+// This file: the command line run from its arguments to its exit status.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+#include "core/calendar.h"
+
+namespace trv {
+
+struct CommandLineContext {
+  std::ostream& out;
+  std::ostream& err;
+  bool outIsTerminal = false;
+  Date today;
+};
+
+// What trvl does with its arguments: the interactive program (in
+// monochrome for --mono), or a command that has run with its exit status
+// (0, 1 for a failure, 2 for a usage error, each failure told in one line
+// on err).
+struct CommandLineResult {
+  bool interactive = false;
+  bool mono = false;
+  int status = 0;
+};
+
+CommandLineResult runCommandLine(std::span<const std::string> arguments,
+                                 CommandLineContext& context);
+
+}  // namespace trv

@@ -1,0 +1,115 @@
+// Listing, adding and removing the entries of NAMES.DAT.
+#include "cli/names_command.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "cli/chart_data.h"
+#include "cli/cli_texts.h"
+#include "cli/data_files.h"
+#include "cli/dates.h"
+#include "cli/encoding.h"
+#include "cli/errors.h"
+#include "records/names_file.h"
+
+namespace trv {
+
+namespace {
+
+namespace texts = cli_texts;
+
+constexpr size_t kNameWidth = 23;
+constexpr const char* kCsvHeader = "entry,name,birthdate\r\n";
+
+bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+// Neither a name nor a birthdate: the entry a removal leaves.
+bool isFree(const PersonEntry& entry) { return blank(entry.name) && blank(entry.birthdate); }
+
+std::string withoutTrailingBlanks(std::string_view text) {
+  return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
+}
+
+// As the names list shows it: MM-DD-YYYY from the stored MMDDYYYY, or
+// nothing when the first two places are blank.
+std::string shownBirthdate(const PersonEntry& entry) {
+  if (entry.isEmpty()) return {};
+  std::string text = entry.birthdate;
+  text.resize(8, ' ');
+  return text.substr(0, 2) + "-" + text.substr(2, 2) + "-" + text.substr(4, 4);
+}
+
+// YYYY-MM-DD when the stored birthdate is one the calendar takes, else none.
+std::string isoBirthdate(const PersonEntry& entry) {
+  if (entry.isEmpty()) return {};
+  const Date date = personFromEntry(entry).birthdate;
+  return dateRefusal(date) ? std::string() : isoDate(date);
+}
+
+std::string storedBirthdate(const Date& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d%02d%04d", date.month, date.day, date.year);
+  return text;
+}
+
+}  // namespace
+
+std::string namesListing(Format format) {
+  const std::vector<PersonEntry> entries = namesEntries();
+  std::string text = format == Format::Csv ? kCsvHeader : "";
+  nlohmann::ordered_json json = nlohmann::ordered_json::array();
+  for (size_t k = 0; k < entries.size(); ++k) {
+    const PersonEntry& entry = entries[k];
+    if (isFree(entry)) continue;
+    const std::string name = utf8FromCp437(withoutTrailingBlanks(entry.name));
+    switch (format) {
+      case Format::Csv:
+        text += std::to_string(k + 1) + "," + csvField(name) + "," + isoBirthdate(entry) + "\r\n";
+        break;
+      case Format::Json: {
+        const std::string iso = isoBirthdate(entry);
+        nlohmann::ordered_json item = {{"entry", k + 1}, {"name", name}, {"birthdate", nullptr}};
+        if (!iso.empty()) item["birthdate"] = iso;
+        json.push_back(std::move(item));
+        break;
+      }
+      default: {
+        char number[32];
+        std::snprintf(number, sizeof number, "%2zu  ", k + 1);
+        const std::string line =
+            number + utf8FromCp437(entry.name.substr(0, kNameWidth)) + "  " + shownBirthdate(entry);
+        text += withoutTrailingBlanks(line) + "\n";
+        break;
+      }
+    }
+  }
+  return format == Format::Json ? json.dump(2) + "\n" : text;
+}
+
+int addName(const NamesAddCommand& add) {
+  int n = add.entry;
+  if (n == 0) {
+    const std::vector<PersonEntry> entries = namesEntries();
+    n = static_cast<int>(entries.size()) + 1;
+    for (size_t k = 0; k < entries.size(); ++k) {
+      if (isFree(entries[k])) {
+        n = static_cast<int>(k + 1);
+        break;
+      }
+    }
+    if (n > kNameEntries) throw CommandFailure(std::string(texts::kNamesAdd) + texts::kNamesFull);
+  }
+  writePersonEntry(n, {add.name, storedBirthdate(add.birthdate)});
+  return n;
+}
+
+void removeName(const NamesRemoveCommand& remove) {
+  const std::vector<PersonEntry> entries = namesEntries();
+  const auto n = static_cast<size_t>(remove.entry);
+  if (n > entries.size() || isFree(entries[n - 1])) {
+    throw CommandFailure(named(texts::kEntry, std::to_string(n)) + texts::kEmptyEntry);
+  }
+  writePersonEntry(remove.entry, {"", ""});
+}
+
+}  // namespace trv

@@ -1,0 +1,90 @@
+// Writing standard output, and a file through a temporary file and a rename.
+#include "cli/output.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "cli/cli_texts.h"
+#include "cli/encoding.h"
+#include "cli/errors.h"
+#include "posix/fd.h"
+
+namespace trv {
+
+namespace {
+
+namespace texts = cli_texts;
+
+[[noreturn]] void cannotWrite(const std::string& what) {
+  throw CommandFailure(what + texts::kCannotWrite + std::strerror(errno));
+}
+
+// The mode a file created by open(2) with 0666 gets.
+mode_t createdFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// The temporary file is removed unless it has been renamed into place.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::filesystem::path& beside) {
+    const std::filesystem::path directory =
+        beside.has_parent_path() ? beside.parent_path() : std::filesystem::path(".");
+    name_ = (directory / ("." + beside.filename().string() + ".XXXXXX")).string();
+    fd_.reset(::mkostemp(name_.data(), O_CLOEXEC));
+    if (!fd_) name_.clear();
+  }
+  ~TemporaryFile() {
+    if (!name_.empty()) ::unlink(name_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  bool created() const { return static_cast<bool>(fd_); }
+  // Writes the bytes, makes them durable and renames the file into place.
+  bool commit(std::string_view bytes, const std::string& target) {
+    if (::fchmod(fd_.get(), createdFileMode()) != 0 || !writeAll(fd_.get(), bytes) ||
+        ::fsync(fd_.get()) != 0 || !fd_.close()) {
+      return false;
+    }
+    if (::rename(name_.c_str(), target.c_str()) != 0) return false;
+    name_.clear();
+    return true;
+  }
+
+ private:
+  std::string name_;
+  UniqueFd fd_;
+};
+
+}  // namespace
+
+void checkDestination(const Output& output, bool outIsTerminal) {
+  if (output.file.empty() && outIsTerminal && isBinary(output.format)) {
+    throw UsageError(named(texts::kFormatOption, formatName(output.format)) +
+                     texts::kBinaryOnTerminal);
+  }
+}
+
+void deliver(const Output& output, std::string_view bytes, std::ostream& out) {
+  if (output.file.empty()) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) cannotWrite(texts::kStandardOutput);
+    return;
+  }
+  TemporaryFile file(output.file);
+  if (!file.created() || !file.commit(bytes, output.file)) {
+    cannotWrite(named(texts::kFile, output.file));
+  }
+}
+
+}  // namespace trv

@@ -1,0 +1,22 @@
+// Where a command's bytes go: standard output, or a file that is written
+// whole or not at all (a temporary file beside it, then renamed into its
+// place).
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "cli/arguments.h"
+
+namespace trv {
+
+// A binary format is refused on a terminal. Throws UsageError.
+void checkDestination(const Output& output, bool outIsTerminal);
+
+// The bytes to the output's file, or to out when it names none. Throws
+// CommandFailure; a file that could not be written whole is left as it
+// was.
+void deliver(const Output& output, std::string_view bytes, std::ostream& out);
+
+}  // namespace trv

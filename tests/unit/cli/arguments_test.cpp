@@ -1,0 +1,225 @@
+// Reading the command line: dates in each form and refused by the dialogs'
+// rules with their reasons, the persons, and what each command takes from
+// its options; names in code page 437.
+#include "cli/arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/dates.h"
+#include "cli/errors.h"
+
+namespace trv {
+namespace {
+
+constexpr Date kToday = {6, 9, 1995};
+
+Command parse(const std::vector<std::string>& arguments) {
+  return parseCommandLine(arguments, kToday);
+}
+
+template <typename T>
+T parsed(const std::vector<std::string>& arguments) {
+  return std::get<T>(parse(arguments));
+}
+
+// The message of the usage error the arguments give, or "" when none.
+std::string usageError(const std::vector<std::string>& arguments) {
+  try {
+    parse(arguments);
+  } catch (const UsageError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(DateArgument, EachFormAndToday) {
+  const std::pair<const char*, Date> cases[] = {
+      {"1970-01-31", {1, 31, 1970}},
+      {"01-31-1970", {1, 31, 1970}},
+      {"01311970", {1, 31, 1970}},
+      {"today", kToday},
+      {"Today", kToday},
+      {"2000-02-29", {2, 29, 2000}},
+      {"1701-01-01", {1, 1, 1701}},
+      {"12-31-4000", {12, 31, 4000}},
+  };
+  for (const auto& [text, date] : cases) {
+    EXPECT_EQ(parseDateArgument("--from", text, kToday), date) << text;
+  }
+}
+
+TEST(DateArgument, RefusedWithTheReason) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1995-02-29", "--from \"1995-02-29\": FEBRUARY 1995 has only 28 days"},
+      {"02-29-1900", "--from \"02-29-1900\": FEBRUARY 1900 has only 28 days"},
+      {"04311995", "--from \"04311995\": APRIL 1995 has only 30 days"},
+      {"13-01-1990", "--from \"13-01-1990\": the month must be 1 to 12"},
+      {"00-10-1990", "--from \"00-10-1990\": the month must be 1 to 12"},
+      {"1990-01-00", "--from \"1990-01-00\": the day must be 1 to 31"},
+      {"1990-01-32", "--from \"1990-01-32\": the day must be 1 to 31"},
+      {"1700-12-31", "--from \"1700-12-31\": the year must be 1701 to 4000"},
+      {"4001-01-01", "--from \"4001-01-01\": the year must be 1701 to 4000"},
+      {"1970-1-1",
+       "--from \"1970-1-1\": not a date (write YYYY-MM-DD, MM-DD-YYYY, MMDDYYYY or "
+       "today)"},
+      {"1970/01/01",
+       "--from \"1970/01/01\": not a date (write YYYY-MM-DD, MM-DD-YYYY, MMDDYYYY "
+       "or today)"},
+      {"", "--from \"\": not a date (write YYYY-MM-DD, MM-DD-YYYY, MMDDYYYY or today)"},
+      {"+1970-01-01",
+       "--from \"+1970-01-01\": not a date (write YYYY-MM-DD, MM-DD-YYYY, "
+       "MMDDYYYY or today)"},
+  };
+  for (const auto& [text, message] : cases) {
+    try {
+      parseDateArgument("--from", text, kToday);
+      ADD_FAILURE() << text << " was taken";
+    } catch (const UsageError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  }
+}
+
+TEST(CommandLineArguments, ChartTakesItsOptionsAndDefaults) {
+  const auto chart = parsed<ChartCommand>({"chart", "Ann Lee", "1970-01-01"});
+  EXPECT_EQ(chart.person.kind, PersonArgument::Kind::Typed);
+  EXPECT_EQ(chart.person.name, "Ann Lee");
+  EXPECT_EQ(chart.person.birthdate, (Date{1, 1, 1970}));
+  EXPECT_EQ(chart.from, kToday);
+  EXPECT_EQ(chart.days, 30);
+  EXPECT_EQ(chart.spacing, Spacing::Single);
+  EXPECT_FALSE(chart.cover);
+  EXPECT_EQ(chart.output.format, Format::Text);
+  EXPECT_EQ(chart.output.file, "");
+
+  // Options before, between and after the person; the last of a repeated one counts.
+  const auto c = parsed<ChartCommand>({"chart", "--days", "7", "José", "--cover", "02291996",
+                                       "--from", "12-31-1999", "--spacing", "lines", "-f", "pdf",
+                                       "--days", "32767", "-o", "chart.pdf"});
+  EXPECT_EQ(c.person.name, "Jos\x82");
+  EXPECT_EQ(c.person.birthdate, (Date{2, 29, 1996}));
+  EXPECT_EQ(c.from, (Date{12, 31, 1999}));
+  EXPECT_EQ(c.days, 32767);
+  EXPECT_EQ(c.spacing, Spacing::DoubleWithLines);
+  EXPECT_TRUE(c.cover);
+  EXPECT_EQ(c.output.format, Format::Pdf);
+  EXPECT_EQ(c.output.file, "chart.pdf");
+
+  const auto dashed = parsed<ChartCommand>({"chart", "--", "-x-", "today"});
+  EXPECT_EQ(dashed.person.name, "-x-");
+  EXPECT_EQ(dashed.person.birthdate, kToday);
+}
+
+TEST(CommandLineArguments, PersonsTypedOrFromTheNamesDatabase) {
+  const auto compat =
+      parsed<CompatCommand>({"compat", "@12", "Bob", "1968-07-04", "--date", "2026-02-14"});
+  EXPECT_EQ(compat.first.kind, PersonArgument::Kind::Entry);
+  EXPECT_EQ(compat.first.entry, 12);
+  EXPECT_EQ(compat.second.kind, PersonArgument::Kind::Typed);
+  EXPECT_EQ(compat.second.name, "Bob");
+  EXPECT_EQ(compat.date, (Date{2, 14, 2026}));
+
+  const auto forecast = parsed<ForecastCommand>({"forecast", "@ann lee", "-f", "json"});
+  EXPECT_EQ(forecast.person.kind, PersonArgument::Kind::Named);
+  EXPECT_EQ(forecast.person.name, "ann lee");
+  EXPECT_EQ(forecast.date, kToday);
+  EXPECT_EQ(forecast.output.format, Format::Json);
+
+  const auto both = parsed<CompatCommand>({"compat", "@1", "@Sue"});
+  EXPECT_EQ(both.first.entry, 1);
+  EXPECT_EQ(both.second.name, "Sue");
+}
+
+TEST(CommandLineArguments, NamesCommands) {
+  EXPECT_EQ(parsed<NamesListCommand>({"names"}).format, Format::Text);
+  EXPECT_EQ(parsed<NamesListCommand>({"names", "-f", "csv"}).format, Format::Csv);
+  const auto add =
+      parsed<NamesAddCommand>({"names", "add", "Ren\xc3\xa9", "07-04-1968", "--entry", "34"});
+  EXPECT_EQ(add.name, "Ren\x82");
+  EXPECT_EQ(add.birthdate, (Date{7, 4, 1968}));
+  EXPECT_EQ(add.entry, 34);
+  EXPECT_EQ(parsed<NamesAddCommand>({"names", "add", "A", "today"}).entry, 0);
+  EXPECT_EQ(parsed<NamesRemoveCommand>({"names", "remove", "7"}).entry, 7);
+}
+
+TEST(CommandLineArguments, HelpVersionAndTheInteractiveProgram) {
+  EXPECT_TRUE(std::holds_alternative<InteractiveCommand>(parse({})));
+  const auto text = [](const std::vector<std::string>& arguments) {
+    return parsed<ShowTextCommand>(arguments).text;
+  };
+  EXPECT_EQ(text({"--version"}), "trvl (TRIVELO) 4.4\n");
+  for (const auto& [arguments, usage] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--help"}, "Usage: trvl "},
+           {{"-h"}, "Usage: trvl "},
+           {{"chart", "--help"}, "Usage: trvl chart PERSON"},
+           {{"chart", "Ann", "-h"}, "Usage: trvl chart PERSON"},
+           {{"forecast", "--help"}, "Usage: trvl forecast PERSON"},
+           {{"compat", "--help"}, "Usage: trvl compat PERSON PERSON"},
+           {{"names", "--help"}, "Usage: trvl names [-f text|csv|json]"},
+           {{"names", "add", "--help"}, "Usage: trvl names add NAME BIRTHDATE"},
+           {{"names", "remove", "--help"}, "Usage: trvl names remove N"}}) {
+    const std::string help = text(arguments);
+    EXPECT_EQ(help.rfind(usage, 0), 0u) << help;
+    EXPECT_NE(help.find("\nExamples:\n  trvl "), std::string::npos) << usage;
+  }
+}
+
+TEST(CommandLineArguments, UsageErrorsNameTheBadValue) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"chrt"}, "command \"chrt\": not a command of trvl (see trvl --help)"},
+      {{"--bogus"}, "option \"--bogus\": not an option of trvl (see trvl --help)"},
+      {{"chart", "Ann", "1970-01-01", "--bogus"},
+       "option \"--bogus\": not an option of trvl chart (see trvl chart --help)"},
+      {{"names", "foo"}, "command \"foo\": not a command of trvl names (see trvl names --help)"},
+      {{"chart"}, "chart: give a person as NAME BIRTHDATE, @N or @NAME"},
+      {{"chart", "Ann"}, "name \"Ann\": give the birthdate after the name"},
+      {{"chart", "Ann", "1970-01-01", "Bob"}, "argument \"Bob\": one argument too many"},
+      {{"compat", "@1"}, "compat: give two persons, each as NAME BIRTHDATE, @N or @NAME"},
+      {{"compat", "@1", "Bob"}, "name \"Bob\": give the birthdate after the name"},
+      {{"chart", "Ann", "1970-02-30"}, "birthdate \"1970-02-30\": FEBRUARY 1970 has only 28 days"},
+      {{"chart", "Ann", "1970-01-01", "--from", "tomorrow"},
+       "--from \"tomorrow\": not a date (write YYYY-MM-DD, MM-DD-YYYY, MMDDYYYY or today)"},
+      {{"forecast", "@1", "--date", "4001-01-01"},
+       "--date \"4001-01-01\": the year must be 1701 to 4000"},
+      {{"chart", "@1", "--days", "0"}, "--days \"0\": the number of days must be 1 to 32767"},
+      {{"chart", "@1", "--days", "32768"},
+       "--days \"32768\": the number of days must be 1 to 32767"},
+      {{"chart", "@1", "--days", "2.5"}, "--days \"2.5\": the number of days must be 1 to 32767"},
+      {{"chart", "@1", "--days", "-3"}, "--days \"-3\": the number of days must be 1 to 32767"},
+      {{"chart", "@1", "--days"}, "option \"--days\": give its value after it"},
+      {{"chart", "@1", "--days="}, "option \"--days\": give its value after it"},
+      {{"chart", "@1", "--spacing", "triple"},
+       "--spacing \"triple\": the spacing is single, double or lines"},
+      {{"chart", "@1", "-f", "xml"}, "-f \"xml\": chart writes text, pdf, csv or json"},
+      {{"forecast", "@1", "-f", "csv"}, "-f \"csv\": forecast writes text, json or pdf"},
+      {{"compat", "@1", "@2", "-f", "png"}, "-f \"png\": compat writes text, json or pdf"},
+      {{"names", "-f", "pdf"}, "-f \"pdf\": names writes text, csv or json"},
+      {{"chart", "@1", "-o", ""}, "-o \"\": give the name of a file"},
+      {{"chart", "@0"}, "entry \"@0\": entries are numbered 1 to 34"},
+      {{"chart", "@35"}, "entry \"@35\": entries are numbered 1 to 34"},
+      {{"chart", "@"}, "name \"@\": give a name or an entry number after the @"},
+      {{"chart", "Ann\x1b[2J", "1970-01-01"}, "name \"Ann?[2J\": holds a control character"},
+      {{"chart", "Ann\xff", "1970-01-01"}, "name \"Ann?\": not UTF-8 text"},
+      {{"chart", "\xc5\x81ukasz", "1970-01-01"},
+       "name \"\xc5\x81ukasz\": the printer's character set has no \"\xc5\x81\""},
+      {{"chart", std::string(256, 'a'), "1970-01-01"},
+       "name \"" + std::string(256, 'a') + "\": longer than 255 characters"},
+      {{"names", "add", "Ann"}, "names add: give a NAME and a BIRTHDATE"},
+      {{"names", "add", std::string(24, 'a'), "1970-01-01"},
+       "name \"" + std::string(24, 'a') + "\": longer than 23 characters"},
+      {{"names", "add", "Ann", "1970-01-01", "--entry", "35"},
+       "--entry \"35\": entries are numbered 1 to 34"},
+      {{"names", "remove"}, "names remove: give the number of the entry"},
+      {{"names", "remove", "x"}, "entry \"x\": entries are numbered 1 to 34"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    EXPECT_EQ(usageError(arguments), message) << arguments[0];
+  }
+}
+
+}  // namespace
+}  // namespace trv

@@ -1,0 +1,241 @@
+// The command line run in a directory of data files: a table of bad
+// inputs, each with its exit status, its one-line message and nothing
+// written; persons from NAMES.DAT; the names listed, added and removed, each
+// change writing only its own record; files written whole or not at all;
+// binary formats refused on a terminal.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/unit/cli/cli_support.h"
+#include "tests/unit/test_support.h"
+
+namespace trv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::directoryFiles;
+using test::readFile;
+using test::runTrvl;
+using test::TempDir;
+using test::writeFile;
+
+// A NAMES.DAT record: name, birthdate text, spare bytes as given.
+std::string namesRecord(const std::string& name, const std::string& birthdate, char spare = ' ') {
+  std::string record = name;
+  record.resize(23, ' ');
+  record += birthdate;
+  record.resize(33, ' ');
+  record.resize(128, spare);
+  return record;
+}
+
+// Entries 1-6: Ann Lee; empty; "BOB  SMITH" (picked as BOB) born 9 June
+// 1995; a bad birthdate; ann lee again; a name without a birthdate. The
+// spare bytes of each are '#', which no write may touch but its own.
+std::string namesFile() {
+  return namesRecord("Ann Lee", "07041776  ", '#') + namesRecord("", "", '#') +
+         namesRecord("BOB  SMITH", "06091995  ", '#') + namesRecord("Bad Date", "02301970  ", '#') +
+         namesRecord("ann lee", "01011970  ", '#') + namesRecord("Nodate", "", '#');
+}
+
+TEST(CommandLineFailures, EachSaysWhyInOneLineAndWritesNothing) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+    bool terminal = false;
+  };
+  const Case cases[] = {
+      {{"chrt", "Ann", "1970-01-01"},
+       2,
+       "command \"chrt\": not a command of trvl (see trvl --help)"},
+      {{"chart", "Ann", "1970-13-01", "-o", "out.txt"},
+       2,
+       "birthdate \"1970-13-01\": the month must be 1 to 12"},
+      {{"chart", "@1", "--days", "40000", "-o", "out.txt"},
+       2,
+       "--days \"40000\": the number of days must be 1 to 32767"},
+      {{"chart", "@1", "-f", "pdf"},
+       2,
+       "-f \"pdf\": not for a terminal; use -o FILE to write it to a file",
+       true},
+      {{"forecast", "@1", "-f", "pdf"},
+       2,
+       "-f \"pdf\": not for a terminal; use -o FILE to write it to a file",
+       true},
+      {{"chart", "@2", "-o", "out.txt"}, 1, "entry \"@2\": empty in NAMES.DAT"},
+      {{"chart", "@7"}, 1, "entry \"@7\": empty in NAMES.DAT"},
+      {{"chart", "@6"}, 1, "entry \"@6\": empty in NAMES.DAT"},
+      {{"forecast", "@Carol", "-o", "out.txt"},
+       1,
+       "name \"@Carol\": no entry of NAMES.DAT has this name"},
+      {{"compat", "@3", "@ANN LEE", "-o", "out.txt"},
+       1,
+       "name \"@ANN LEE\": several entries of NAMES.DAT have this name: @1 @5"},
+      {{"chart", "@bad date"},
+       1,
+       "entry \"@4\": birthdate \"02301970\": FEBRUARY 1970 has only 28 days"},
+      {{"chart", "@bob  smith"}, 1, "name \"@bob  smith\": no entry of NAMES.DAT has this name"},
+      {{"names", "remove", "2"}, 1, "entry \"2\": empty in NAMES.DAT"},
+      {{"names", "remove", "20"}, 1, "entry \"20\": empty in NAMES.DAT"},
+      {{"chart", "@1", "-o", "no-such-directory/out.txt"},
+       1,
+       "file \"no-such-directory/out.txt\": cannot write: No such file or directory"},
+      {{"chart", "@1", "-o", "a-directory"},
+       1,
+       "file \"a-directory\": cannot write: Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+    TempDir dir;
+    writeFile("NAMES.DAT", namesFile());
+    writeFile("out.txt", "kept");
+    fs::create_directory("a-directory");
+    const auto before = directoryFiles();
+    const test::CommandRun run = runTrvl(c.arguments, c.terminal);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, "trvl: " + c.message + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(directoryFiles(), before);
+  }
+}
+
+TEST(CommandLineFailures, ADataFileThatCannotBeReadIsNamed) {
+  TempDir dir;
+  fs::create_symlink("missing-target", "NAMES.DAT");
+  const test::CommandRun run = runTrvl({"chart", "@1"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "trvl: NAMES.DAT: is a link to a file that does not exist, which is not created\n");
+  EXPECT_FALSE(fs::exists("missing-target"));
+}
+
+TEST(CommandLinePersons, AnEntryGivesThePersonAPickGives) {
+  TempDir dir;
+  writeFile("NAMES.DAT", namesFile());
+  const auto chart = [](std::vector<std::string> person) {
+    person.insert(person.begin(), "chart");
+    person.insert(person.end(), {"--from", "1995-06-09", "--days", "3"});
+    const test::CommandRun run = runTrvl(person);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+  };
+  EXPECT_EQ(chart({"@1"}), chart({"Ann Lee", "1776-07-04"}));
+  EXPECT_EQ(chart({"@bob"}), chart({"BOB", "1995-06-09"}));
+  EXPECT_EQ(chart({"@3"}), chart({"BOB", "06-09-1995"}));
+  // Nothing reads a data file into existence.
+  fs::remove("NAMES.DAT");
+  EXPECT_EQ(runTrvl({"chart", "@1"}).status, 1);
+  EXPECT_EQ(runTrvl({"chart", "Ann", "1970-01-01", "--cover", "-o", "c.txt"}).status, 0);
+  EXPECT_EQ(runTrvl({"names"}).out, "");
+  EXPECT_EQ(directoryFiles().size(), 1u) << "only c.txt";
+}
+
+TEST(CommandLineNames, ListedAsTextCsvAndJson) {
+  TempDir dir;
+  writeFile("NAMES.DAT", namesFile() + namesRecord("Ren\x82, \"Jr\"", "6-9-1995  "));
+  EXPECT_EQ(runTrvl({"names"}).out,
+            " 1  Ann Lee                  07-04-1776\n"
+            " 3  BOB  SMITH               06-09-1995\n"
+            " 4  Bad Date                 02-30-1970\n"
+            " 5  ann lee                  01-01-1970\n"
+            " 6  Nodate\n"
+            " 7  René, \"Jr\"               6--9--1995\n");
+  EXPECT_EQ(runTrvl({"names", "-f", "csv"}).out,
+            "entry,name,birthdate\r\n"
+            "1,Ann Lee,1776-07-04\r\n"
+            "3,BOB  SMITH,1995-06-09\r\n"
+            "4,Bad Date,\r\n"
+            "5,ann lee,1970-01-01\r\n"
+            "6,Nodate,\r\n"
+            "7,\"René, \"\"Jr\"\"\",1995-06-09\r\n");
+  EXPECT_EQ(runTrvl({"names", "-f", "json"}).out.substr(0, 80),
+            "[\n  {\n    \"entry\": 1,\n    \"name\": \"Ann Lee\",\n    \"birthdate\": "
+            "\"1776-07-04\"\n  },\n");
+  EXPECT_NE(runTrvl({"names", "-f", "json"})
+                .out.find("\"entry\": 4,\n    \"name\": \"Bad "
+                          "Date\",\n    \"birthdate\": null"),
+            std::string::npos);
+}
+
+TEST(CommandLineNames, EachChangeWritesOnlyItsOwnRecord) {
+  TempDir dir;
+  const std::string before = namesFile();
+  writeFile("NAMES.DAT", before);
+
+  // The first free entry is 2: entry 6 holds a name.
+  test::CommandRun run = runTrvl({"names", "add", "Jos\xc3\xa9", "1968-07-04"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "2\n");
+  std::string expected = before;
+  expected.replace(128, 128, namesRecord("Jos\x82", "07041968"));
+  EXPECT_EQ(readFile("NAMES.DAT"), expected);
+
+  // With the first six taken, the next is 7, at the end of the file.
+  EXPECT_EQ(runTrvl({"names", "add", "Sue", "today"}).out, "7\n");
+  expected += namesRecord("Sue", "06091995");
+  EXPECT_EQ(readFile("NAMES.DAT"), expected);
+
+  // Any entry, taken or not; the records up to it come to exist blank.
+  EXPECT_EQ(runTrvl({"names", "add", "Bob", "02291996", "--entry", "3"}).out, "3\n");
+  expected.replace(256, 128, namesRecord("Bob", "02291996"));
+  EXPECT_EQ(runTrvl({"names", "add", "Max", "12-31-4000", "--entry", "10"}).out, "10\n");
+  expected += std::string(2 * 128, ' ') + namesRecord("Max", "12314000");
+  EXPECT_EQ(readFile("NAMES.DAT"), expected);
+
+  run = runTrvl({"names", "remove", "4"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  expected.replace(3 * 128, 128, std::string(128, ' '));
+  EXPECT_EQ(readFile("NAMES.DAT"), expected);
+  EXPECT_EQ(runTrvl({"names", "add", "Lin", "1999-01-01"}).out, "4\n");
+}
+
+TEST(CommandLineNames, AFullDatabaseTakesNoMoreWithoutAnEntryNumber) {
+  TempDir dir;
+  std::string full;
+  for (int n = 1; n <= 34; ++n) full += namesRecord("P" + std::to_string(n), "01011970");
+  writeFile("NAMES.DAT", full);
+  const test::CommandRun run = runTrvl({"names", "add", "Ann", "1970-01-01"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "trvl: names add: all 34 entries of NAMES.DAT are taken; remove one, or give "
+            "--entry N\n");
+  EXPECT_EQ(readFile("NAMES.DAT"), full);
+  EXPECT_EQ(runTrvl({"names", "add", "Ann", "1970-01-01", "--entry", "34"}).out, "34\n");
+  EXPECT_EQ(readFile("NAMES.DAT").substr(33 * 128), namesRecord("Ann", "01011970"));
+}
+
+TEST(CommandLineOutput, AFileIsReplacedWholeWithTheModeOfANewFile) {
+  TempDir dir;
+  writeFile("chart.txt", "old");
+  const mode_t mask = ::umask(027);
+  const test::CommandRun run =
+      runTrvl({"chart", "Ann", "1970-01-01", "--days", "3", "-o", "chart.txt"}, true);
+  ::umask(mask);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(readFile("chart.txt"), runTrvl({"chart", "Ann", "1970-01-01", "--days", "3"}).out);
+  EXPECT_EQ(fs::status("chart.txt").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(directoryFiles().size(), 1u) << "no temporary file is left";
+}
+
+TEST(CommandLineOutput, TextFormatsGoToATerminal) {
+  TempDir dir;
+  for (const std::string format : {"text", "csv", "json"}) {
+    const test::CommandRun run = runTrvl({"chart", "Ann", "1970-01-01", "-f", format}, true);
+    EXPECT_EQ(run.status, 0) << format;
+    EXPECT_FALSE(run.out.empty()) << format;
+  }
+  EXPECT_EQ(runTrvl({"compat", "@1", "@2", "-f", "pdf"}, true).status, 2)
+      << "refused before the persons are looked for";
+}
+
+}  // namespace
+}  // namespace trv

@@ -498,8 +498,17 @@ std::string Session::file(const std::string& name) const {
 }
 
 DetachedRun runDetached(const std::string& program, std::chrono::milliseconds timeout) {
-  const std::filesystem::path directory = makeDirectory();
-  Launch launch(programPath(program), directory);
+  Session::Options options;
+  options.program = program;
+  return runDetached(options, timeout);
+}
+
+DetachedRun runDetached(const Session::Options& options, std::chrono::milliseconds timeout) {
+  const std::filesystem::path directory =
+      options.directory.empty() ? makeDirectory() : options.directory;
+  for (const auto& [name, bytes] : options.files) writeFile(directory / name, bytes);
+  Launch launch(options.executable.empty() ? programPath(options.program) : options.executable,
+                directory, options.arguments, options.environment);
   int outPipe[2];
   int errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) {
@@ -555,7 +564,7 @@ DetachedRun runDetached(const std::string& program, std::chrono::milliseconds ti
     if (fd.fd >= 0) close(fd.fd);
   }
   std::error_code ignored;
-  std::filesystem::remove_all(directory, ignored);
+  if (options.directory.empty()) std::filesystem::remove_all(directory, ignored);
   return run;
 }
 

@@ -167,6 +167,10 @@ struct DetachedRun {
   std::string err;
 };
 DetachedRun runDetached(const std::string& program, std::chrono::milliseconds timeout = kPatience);
+// The same for the program, arguments, environment and files of the
+// options, in their directory (which is then left in place) or a fresh one.
+DetachedRun runDetached(const Session::Options& options,
+                        std::chrono::milliseconds timeout = kPatience);
 
 // The terminfo string capability name of the harness's terminal
 // (xterm-256color), as the programs send it.

@@ -1,0 +1,226 @@
+// trvl with arguments, as whole processes: a chart, a forecast and a
+// comparison written by the command line are the jobs the interactive
+// program prints for the same requests (their text, and the same PDF); a
+// binary format is refused on a terminal, which is left as it was; bad
+// inputs end with their status and one line, and write nothing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+#include "tests/job_text.h"
+
+namespace trv::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using test::jobAsText;
+
+// trvl with the arguments in the session's directory, without a terminal.
+DetachedRun trvlIn(const Session& s, const std::vector<std::string>& arguments) {
+  Session::Options options;
+  options.arguments = arguments;
+  options.directory = s.directory();
+  return runDetached(options);
+}
+
+std::vector<fs::path> pdfFiles(const fs::path& directory) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    if (entry.path().extension() == ".PDF") files.push_back(entry.path());
+  }
+  return files;
+}
+
+std::string fileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(CommandLine, AChartIsTheChartTheInteractiveProgramPrints) {
+  Session::Options options = menuStart();
+  options.files["TYPESTYL.DAT"] = "5" + std::string(127, ' ');
+  options.files["PRNTPORT.DAT"] = "1" + std::string(127, ' ');
+  std::string preparer = "*";
+  for (std::string line : {"Harmony Health Store", "12 Main Street", "Springfield", ""}) {
+    line.resize(80, ' ');
+    preparer += line;
+  }
+  options.files["DEALERID.DAT"] = preparer;
+  Session s(options);
+  ASSERT_TRUE(s.waitUntil([&] { return menuComplete(s); })) << s.dump();
+  s.send("b");
+  ASSERT_TRUE(s.waitForText(12, 21, "      What is the starting date      ")) << s.dump();
+  s.send("12201995");
+  ASSERT_TRUE(s.waitForText(12, 21, "      Who is this biorhythm for?      ")) << s.dump();
+  s.send("Ren\xc3\xa9 Lee\r");
+  ASSERT_TRUE(s.waitForText(12, 21, "        What is the birthdate         ")) << s.dump();
+  s.send("12251960");
+  ASSERT_TRUE(s.waitForText(14, 29, "want the chart to be? ")) << s.dump();
+  s.send("70\r");
+  ASSERT_TRUE(s.waitForText(12, 21, "Do you want to print cover sheet (Y/n)?")) << s.dump();
+  s.send("y");
+  ASSERT_TRUE(s.waitForText(12, 33, "ENTER")) << s.dump();
+  s.send("d");
+  ASSERT_TRUE(s.waitForText(18, 20, " Press ANY KEY to Print or <ESC> to abort ")) << s.dump();
+  s.send(" ");
+  ASSERT_TRUE(s.waitForText(12, 30, "(B)iorhythm")) << s.dump();
+  const std::string printed = s.file("LPT1.PRN");
+  ASSERT_FALSE(printed.empty());
+  const std::vector<fs::path> saved = pdfFiles(s.directory());
+  ASSERT_EQ(saved.size(), 1u);
+
+  const std::vector<std::string> chart = {"chart",     "René Lee", "1960-12-25", "--from",
+                                          "12201995",  "--days",   "70",         "--cover",
+                                          "--spacing", "double"};
+  const DetachedRun text = trvlIn(s, chart);
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.err, "");
+  EXPECT_EQ(text.out, jobAsText(printed));
+
+  std::vector<std::string> pdf = chart;
+  pdf.insert(pdf.end(), {"-f", "pdf", "-o", "chart.pdf"});
+  const DetachedRun written = trvlIn(s, pdf);
+  EXPECT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.out, "");
+  EXPECT_EQ(fileBytes(s.directory() / "chart.pdf"), fileBytes(saved[0]));
+}
+
+TEST(CommandLine, AForecastIsTheForecastTheInteractiveProgramPrints) {
+  Session s(menuStart());
+  ASSERT_TRUE(requestForecast(s)) << s.dump();
+  s.send("p");
+  ASSERT_TRUE(s.waitForText(13, 27, "Make sure printer is ready")) << s.dump();
+  s.send("k");
+  ASSERT_TRUE(s.waitForText(7, 1, "          USE THIS TIME TO STUDY, PLAN AND MEDITATE"))
+      << s.dump();
+  s.settle();
+  s.send(" ");
+  ASSERT_TRUE(s.waitUntil([&] { return menuComplete(s); })) << s.dump();
+  const std::string printed = s.file("LPT1.PRN");
+  ASSERT_FALSE(printed.empty());
+
+  const std::vector<fs::path> saved = pdfFiles(s.directory());
+  ASSERT_EQ(saved.size(), 1u);
+
+  const std::vector<std::string> forecast = {"forecast", "Jane Smith", "07-04-1776", "--date",
+                                             "1995-06-09"};
+  const DetachedRun text = trvlIn(s, forecast);
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out, jobAsText(printed));
+
+  // Standard output is no terminal here, so it takes the PDF.
+  std::vector<std::string> pdf = forecast;
+  pdf.insert(pdf.end(), {"-f", "pdf"});
+  const DetachedRun piped = trvlIn(s, pdf);
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, fileBytes(saved[0]));
+}
+
+TEST(CommandLine, AComparisonIsTheReportTheInteractiveProgramPrints) {
+  Session s(menuStart());
+  ASSERT_TRUE(s.waitUntil([&] { return menuComplete(s); })) << s.dump();
+  s.send("c");
+  ASSERT_TRUE(s.waitForText(14, 27, "for the comparison?")) << s.dump();
+  s.send("10131995");
+  ASSERT_TRUE(s.waitForText(12, 21, "  Who is first person for comparison? ")) << s.dump();
+  s.send("Bob\r");
+  ASSERT_TRUE(s.waitForText(12, 21, "        What is the birthdate         ")) << s.dump();
+  s.send("06091995");
+  ASSERT_TRUE(s.waitForText(12, 21, "  Who is second person to compare?    ")) << s.dump();
+  s.send("Alexandrina Victoria\r");
+  ASSERT_TRUE(s.waitForText(12, 21, "        What is the birthdate         ")) << s.dump();
+  s.send("05241919");
+  ASSERT_TRUE(s.waitForText(13, 31, "Print Comparison to")) << s.dump();
+  s.send("p");
+  ASSERT_TRUE(s.waitForText(13, 27, "Make sure printer is ready")) << s.dump();
+  s.send("k");
+  ASSERT_TRUE(s.waitForText(23, 25, "- Press Any Key For Main Menu -")) << s.dump();
+  s.settle();
+  s.send("k");
+  ASSERT_TRUE(s.waitUntil([&] { return menuComplete(s); })) << s.dump();
+  const std::string printed = s.file("LPT1.PRN");
+  ASSERT_FALSE(printed.empty());
+
+  const DetachedRun text = trvlIn(s, {"compat", "Bob", "1995-06-09", "Alexandrina Victoria",
+                                      "05241919", "--date", "10-13-1995"});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out, jobAsText(printed));
+}
+
+TEST(CommandLine, ABinaryFormatIsRefusedOnATerminalThatIsLeftAsItWas) {
+  Session::Options options;
+  options.arguments = {"chart", "Ann Lee", "1970-01-01", "-f", "pdf"};
+  Session s(options);
+  const std::optional<int> status = s.waitForExit();
+  ASSERT_TRUE(status) << s.dump();
+  EXPECT_EQ(*status, 2);
+  // Nothing but the message: no screen set up, no mode changed.
+  EXPECT_EQ(s.output(),
+            "trvl: -f \"pdf\": not for a terminal; use -o FILE to write it to a file\r\n");
+  EXPECT_TRUE(fs::is_empty(s.directory()));
+}
+
+TEST(CommandLine, BadInputsEndWithTheirStatusAndOneLineAndWriteNothing) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"chart", "Ann", "1970-02-30", "-o", "out.txt"},
+       2,
+       "birthdate \"1970-02-30\": FEBRUARY 1970 has only 28 days"},
+      {{"chart", "Ann", "1970-01-01", "--days", "0", "-o", "out.txt"},
+       2,
+       "--days \"0\": the number of days must be 1 to 32767"},
+      {{"forecast", "Ann", "1970-01-01", "--colour"},
+       2,
+       "option \"--colour\": not an option of trvl forecast (see trvl forecast --help)"},
+      {{"compat", "@1", "@2", "-o", "out.txt"}, 1, "entry \"@1\": empty in NAMES.DAT"},
+      {{"names", "remove", "3"}, 1, "entry \"3\": empty in NAMES.DAT"},
+      {{"chart", "Ann", "1970-01-01", "-o", "missing/out.txt"},
+       1,
+       "file \"missing/out.txt\": cannot write: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    Session::Options options;
+    options.arguments = c.arguments;
+    options.files["out.txt"] = "kept";
+    const DetachedRun run = runDetached(options);
+    ASSERT_TRUE(run.status) << c.arguments[0];
+    EXPECT_EQ(*run.status, c.status) << c.arguments[0];
+    EXPECT_EQ(run.err, "trvl: " + c.message + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+  // In a directory of its own, to see what is left in it.
+  Session::Options options;
+  options.directory = fs::temp_directory_path() / ("trivelo-cli-" + std::to_string(getpid()));
+  fs::create_directories(options.directory);
+  options.arguments = {"chart", "@1", "-o", "out.txt"};
+  const DetachedRun run = runDetached(options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(fs::is_empty(options.directory)) << "not even NAMES.DAT is created";
+  fs::remove_all(options.directory);
+}
+
+TEST(CommandLine, VersionAndHelp) {
+  Session::Options options;
+  options.arguments = {"--version"};
+  const DetachedRun version = runDetached(options);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "trvl (TRIVELO) 4.4\n");
+  options.arguments = {"chart", "--help"};
+  const DetachedRun help = runDetached(options);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: trvl chart PERSON", 0), 0u) << help.out;
+  EXPECT_EQ(help.err, "");
+}
+
+}  // namespace
+}  // namespace trv::e2e

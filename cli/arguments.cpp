@@ -25,7 +25,8 @@ struct FormatName {
   const char* name;
 };
 constexpr FormatName kFormatNames[] = {
-    {Format::Text, "text"}, {Format::Pdf, "pdf"}, {Format::Csv, "csv"}, {Format::Json, "json"}};
+    {Format::Text, "text"}, {Format::Pdf, "pdf"}, {Format::Csv, "csv"}, {Format::Json, "json"},
+    {Format::Ics, "ics"},   {Format::Svg, "svg"}, {Format::Png, "png"}};
 
 constexpr int kMostDays = 32767;
 // As long as the name field of NAMES.DAT.
@@ -124,8 +125,9 @@ ChartCommand chartCommand(const Typed& typed, const Date& today) {
   }
   chart.spacing = spacingOf(typed.spacing);
   chart.cover = typed.cover;
-  chart.output =
-      outputOf(texts::kChart, typed, {Format::Text, Format::Pdf, Format::Csv, Format::Json});
+  chart.output = outputOf(texts::kChart, typed,
+                          {Format::Text, Format::Pdf, Format::Csv, Format::Json, Format::Ics,
+                           Format::Svg, Format::Png});
   return chart;
 }
 
@@ -213,7 +215,7 @@ void refuseLeftOver(const CLI::App& app) {
 
 }  // namespace
 
-bool isBinary(Format format) { return format == Format::Pdf; }
+bool isBinary(Format format) { return format == Format::Pdf || format == Format::Png; }
 
 const char* formatName(Format format) {
   for (const FormatName& f : kFormatNames) {

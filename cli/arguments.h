@@ -16,7 +16,7 @@
 
 namespace trv {
 
-enum class Format { Text, Pdf, Csv, Json };
+enum class Format { Text, Pdf, Csv, Json, Ics, Svg, Png };
 
 // Where a command writes, and in what form.
 struct Output {
@@ -24,7 +24,7 @@ struct Output {
   std::string file;  // none: standard output
 };
 
-// pdf: refused on a terminal.
+// pdf and png: refused on a terminal.
 bool isBinary(Format format);
 // "text", "pdf", ...
 const char* formatName(Format format);

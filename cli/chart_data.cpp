@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/dates.h"
-#include "cli/encoding.h"
 #include "core/calendar.h"
+#include "core/cp437.h"
 #include "core/cycles.h"
 
 namespace trv {
@@ -127,7 +127,7 @@ std::string chartJson(const ChartRequest& request) {
   }
   const Json chart = {
       {"person",
-       {{"name", utf8FromCp437(request.name)}, {"birthdate", isoDate(request.birthdate)}}},
+       {{"name", cp437TextToUtf8(request.name)}, {"birthdate", isoDate(request.birthdate)}}},
       {"from", isoDate(request.firstDate)},
       {"days", request.days},
       {"chart", std::move(days)}};

@@ -73,13 +73,18 @@ constexpr std::array<Help, 7> kHelps = {{
      "                                (physical_pct ...), critical, special\n"
      "                          json: the same days, with the person, the first\n"
      "                                date and the number of days\n"
-     "  -o, --output FILE       write FILE, whole or not at all (pdf needs it on a\n"
-     "                          terminal)\n"
+     "                          ics:  a calendar (RFC 5545), one all-day event for\n"
+     "                                each critical day\n"
+     "                          svg, png: the three curves over the span\n"
+     "  -o, --output FILE       write FILE, whole or not at all (pdf and png need it\n"
+     "                          on a terminal)\n"
      "  -h, --help              this help\n",
      true,
      "  trvl chart \"Ann Lee\" 1970-01-01 --days 7\n"
      "  trvl chart @2 --from 2025-12-01 --days 62 --spacing lines --cover -f pdf -o ann.pdf\n"
-     "  trvl chart @\"ann lee\" --days 365 -f csv -o ann.csv\n"},
+     "  trvl chart @\"ann lee\" --days 365 -f csv -o ann.csv\n"
+     "  trvl chart @1 --days 90 -f png -o curves.png\n"
+     "  trvl chart @1 --days 365 -f ics > critical-days.ics\n"},
     {"trvl forecast",
      "Usage: trvl forecast PERSON [--date DATE] [-f text|json|pdf] [-o FILE]\n"
      "\n"

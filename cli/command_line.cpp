@@ -9,6 +9,7 @@
 #include "cli/errors.h"
 #include "cli/names_command.h"
 #include "cli/output.h"
+#include "cli/pictures.h"
 #include "cli/printed_job.h"
 #include "cli/report_data.h"
 #include "compose/chart_job.h"
@@ -47,6 +48,12 @@ std::string chartOutput(const ChartCommand& chart, const Date& today) {
       return chartCsv(request);
     case Format::Json:
       return chartJson(request);
+    case Format::Ics:
+      return chartPicture(request, Picture::Calendar);
+    case Format::Svg:
+      return chartPicture(request, Picture::Svg);
+    case Format::Png:
+      return chartPicture(request, Picture::Png);
     case Format::Text:
     case Format::Pdf:
       break;

@@ -17,6 +17,7 @@
 
 #include "cli/curves_texts.h"
 #include "compose/chart_texts.h"
+#include "core/cp437.h"
 #include "core/numbers.h"
 
 namespace trv {
@@ -194,7 +195,8 @@ class Drawing {
   void title() {
     fill(kInk);
     font(kTitleSize, true);
-    text(chart_text::kScreenTitle + toUpper(request_.name), kPlotLeft, kTitleBaseline, 0);
+    text(cp437TextToUtf8(chart_text::kScreenTitle + toUpper(request_.name)), kPlotLeft,
+         kTitleBaseline, 0);
     std::string span = curves_text::kBorn + dateText(request_.birthdate) + curves_text::kSeparator +
                        dateText(days_.dates.front());
     if (count_ > 1) span += curves_text::kTo + dateText(days_.dates.back());

@@ -1,4 +1,4 @@
-// UTF-8 to code page 437 and back.
+// Names from UTF-8 to code page 437, and values quoted in messages.
 #include "cli/encoding.h"
 
 #include <cstdint>
@@ -65,13 +65,6 @@ std::string nameFromUtf8(std::string_view what, std::string_view utf8) {
     at += cp.length;
   }
   return name;
-}
-
-std::string utf8FromCp437(std::string_view text) {
-  std::string utf8;
-  utf8.reserve(text.size());
-  for (char c : text) utf8 += cp437ToUtf8(static_cast<uint8_t>(c));
-  return utf8;
 }
 
 std::string named(std::string_view what, std::string_view value) {

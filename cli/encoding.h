@@ -1,6 +1,6 @@
-// Text between the command line's UTF-8 and code page 437, the character
-// set of the screen, the printer and NAMES.DAT; and values as messages
-// quote them.
+// Names from the command line's UTF-8 into code page 437, the character
+// set of the screen, the printer and NAMES.DAT (core/cp437.h has the way
+// back); and values as messages quote them.
 #pragma once
 
 #include <string>
@@ -12,9 +12,6 @@ namespace trv {
 // for text that is not UTF-8, holds a control character or a character that
 // code page 437 lacks.
 std::string nameFromUtf8(std::string_view what, std::string_view utf8);
-// Code page 437 text as UTF-8, every code as its glyph.
-std::string utf8FromCp437(std::string_view text);
-
 // `what "value"`, for the start of a message. What is not well-formed UTF-8
 // and every control character of the value shows as '?', so that no
 // message sends a terminal its commands.

@@ -9,6 +9,7 @@
 
 #include "cli/ics_texts.h"
 #include "compose/chart_texts.h"
+#include "core/cp437.h"
 #include "core/numbers.h"
 
 namespace trv {
@@ -85,7 +86,7 @@ void add(icalcomponent* component, icalproperty* property) {
 std::string chartIcs(const ChartRequest& request) {
   Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
   if (!calendar) throw std::runtime_error(ics_text::kCannotBuild);
-  const std::string person = toUpper(request.name);
+  const std::string person = cp437TextToUtf8(toUpper(request.name));
   add(calendar.get(), icalproperty_new_version("2.0"));
   add(calendar.get(), icalproperty_new_prodid(ics_text::kProductId));
   add(calendar.get(), icalproperty_new_name((chart_text::kScreenTitle + person).c_str()));

@@ -10,6 +10,7 @@
 #include "cli/dates.h"
 #include "cli/encoding.h"
 #include "cli/errors.h"
+#include "core/cp437.h"
 #include "records/names_file.h"
 
 namespace trv {
@@ -61,7 +62,7 @@ std::string namesListing(Format format) {
   for (size_t k = 0; k < entries.size(); ++k) {
     const PersonEntry& entry = entries[k];
     if (isFree(entry)) continue;
-    const std::string name = utf8FromCp437(withoutTrailingBlanks(entry.name));
+    const std::string name = cp437TextToUtf8(withoutTrailingBlanks(entry.name));
     switch (format) {
       case Format::Csv:
         text += std::to_string(k + 1) + "," + csvField(name) + "," + isoBirthdate(entry) + "\r\n";
@@ -76,8 +77,8 @@ std::string namesListing(Format format) {
       default: {
         char number[32];
         std::snprintf(number, sizeof number, "%2zu  ", k + 1);
-        const std::string line =
-            number + utf8FromCp437(entry.name.substr(0, kNameWidth)) + "  " + shownBirthdate(entry);
+        const std::string line = number + cp437TextToUtf8(entry.name.substr(0, kNameWidth)) + "  " +
+                                 shownBirthdate(entry);
         text += withoutTrailingBlanks(line) + "\n";
         break;
       }

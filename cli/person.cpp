@@ -8,6 +8,7 @@
 #include "cli/dates.h"
 #include "cli/encoding.h"
 #include "cli/errors.h"
+#include "core/cp437.h"
 #include "core/numbers.h"
 #include "records/names_file.h"
 
@@ -68,7 +69,7 @@ Person personOfEntry(const PersonEntry& entry, size_t n) {
   if (const auto refusal = dateRefusal(picked.birthdate)) {
     const std::string stored = entry.birthdate.substr(0, entry.birthdate.find_last_not_of(' ') + 1);
     throw CommandFailure(named(texts::kEntry, entryText(n)) + ": " +
-                         named(texts::kBirthdate, utf8FromCp437(stored)) + *refusal);
+                         named(texts::kBirthdate, cp437TextToUtf8(stored)) + *refusal);
   }
   return {picked.name, picked.birthdate};
 }

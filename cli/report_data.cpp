@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/dates.h"
-#include "cli/encoding.h"
 #include "compose/comparison.h"
 #include "compose/forecast.h"
+#include "core/cp437.h"
 
 namespace trv {
 
@@ -15,7 +15,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json personJson(const std::string& name, const Date& birthdate) {
-  return {{"name", utf8FromCp437(name)}, {"birthdate", isoDate(birthdate)}};
+  return {{"name", cp437TextToUtf8(name)}, {"birthdate", isoDate(birthdate)}};
 }
 
 // The advice's paragraphs, each one text: its lines without their indent,
@@ -25,7 +25,7 @@ Json paragraphsOf(const ForecastText* text) {
   if (text == nullptr) return paragraphs;
   std::string paragraph;
   auto finish = [&] {
-    if (!paragraph.empty()) paragraphs.push_back(utf8FromCp437(paragraph));
+    if (!paragraph.empty()) paragraphs.push_back(cp437TextToUtf8(paragraph));
     paragraph.clear();
   };
   for (std::string_view line : text->lines) {

@@ -1,10 +1,11 @@
 # What `make install` puts where, under CMAKE_INSTALL_PREFIX (and DESTDIR):
-# trvl in bin/, trvlmod2, trvlmod3 and the print module in libexec/trivelo/,
-# the manual page trvl(1), the bash completion and the desktop entry.
+# trvl in bin/, trvlmod2, trvlmod3, the print and pictures modules in
+# libexec/trivelo/, the manual page trvl(1), the bash completion and the
+# desktop entry.
 
 install(TARGETS trvl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS trvlmod2 trvlmod3 RUNTIME DESTINATION ${TRIVELO_HELPER_DIR})
-install(TARGETS trivelo_print LIBRARY DESTINATION ${TRIVELO_HELPER_DIR})
+install(TARGETS trivelo_print trivelo_pictures LIBRARY DESTINATION ${TRIVELO_HELPER_DIR})
 
 # The manual page is installed compressed, as Debian keeps them; -n leaves
 # the name and time out, so the same page gives the same bytes.

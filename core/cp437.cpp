@@ -64,6 +64,13 @@ const std::map<char32_t, uint8_t>& upperHalf() {
 
 const char* cp437ToUtf8(uint8_t ch) { return kGlyphs[ch]; }
 
+std::string cp437TextToUtf8(std::string_view text) {
+  std::string utf8;
+  utf8.reserve(text.size());
+  for (char c : text) utf8 += kGlyphs[static_cast<uint8_t>(c)];
+  return utf8;
+}
+
 char32_t cp437ToUnicode(uint8_t ch) { return decodeGlyph(kGlyphs[ch]); }
 
 uint8_t cp437FromUnicode(char32_t cp) {

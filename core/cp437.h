@@ -5,12 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace trv {
 
 // UTF-8 text of the glyph of code page 437 code ch, including the glyphs of
 // 0-31 and 127 (☺☻♥... and ⌂), so no byte ever reaches the terminal as a control.
 const char* cp437ToUtf8(uint8_t ch);
+// A text of code page 437 codes in UTF-8, each code as its glyph.
+std::string cp437TextToUtf8(std::string_view text);
 // The same glyph as its Unicode character.
 char32_t cp437ToUnicode(uint8_t ch);
 

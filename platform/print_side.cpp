@@ -2,15 +2,11 @@
 // first call that needs it.
 #include "platform/print_side.h"
 
-#include <dlfcn.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 
+#include "platform/modules.h"
 #include "platform/printer_texts.h"
 #include "platform/printouts.h"
-#include "platform/program_start.h"
 
 namespace trv {
 
@@ -18,23 +14,20 @@ namespace {
 
 void noteSaved(const char* file) { notePrintoutSaved(file); }
 
-// An entry of the module; the module stays loaded until the program ends.
+// An entry of the print module; a module that cannot be loaded is a
+// printer failure.
 template <typename Entry>
-Entry moduleEntry(const char* name) {
-  const std::string path = findSystemFile(kPrintModule);
-  if (path.empty())
-    throw PrinterFailure(texts::kNoPrintSide + std::string(kPrintModule) + ": " +
-                         std::strerror(errno));
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) throw PrinterFailure(texts::kNoPrintSide + std::string(dlerror()));
-  const auto entry = reinterpret_cast<Entry>(dlsym(module, name));
-  if (!entry) throw PrinterFailure(texts::kNoPrintSide + std::string(dlerror()));
-  return entry;
+Entry printModuleEntry(const char* name) {
+  try {
+    return reinterpret_cast<Entry>(moduleEntry(kPrintModule, name));
+  } catch (const ModuleError& e) {
+    throw PrinterFailure(texts::kNoPrintSide + std::string(e.what()));
+  }
 }
 
 std::unique_ptr<PrinterDevice> loadSystemPrinter() {
   return std::unique_ptr<PrinterDevice>(
-      moduleEntry<OpenSystemPrinter>(kOpenSystemPrinter)(noteSaved));
+      printModuleEntry<OpenSystemPrinter>(kOpenSystemPrinter)(noteSaved));
 }
 
 class DeferredPrinter : public PrinterDevice {
@@ -77,7 +70,7 @@ std::unique_ptr<PrinterDevice> openSystemPrinter() { return std::make_unique<Def
 
 std::string jobPdf(std::string_view job) {
   std::string pdf;
-  moduleEntry<JobPdf>(kJobPdf)(job, pdf);
+  printModuleEntry<JobPdf>(kJobPdf)(job, pdf);
   return pdf;
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/curves.h"
+#include "cli/ics.h"
 #include "tests/e2e/harness.h"
 #include "tests/job_text.h"
 
@@ -151,6 +153,56 @@ TEST(CommandLine, AComparisonIsTheReportTheInteractiveProgramPrints) {
                                       "05241919", "--date", "10-13-1995"});
   EXPECT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.out, jobAsText(printed));
+}
+
+// The calendar without the time it was made at, which each event carries.
+std::string withoutStamps(const std::string& ics) {
+  std::string kept;
+  for (size_t start = 0; start < ics.size();) {
+    size_t end = ics.find('\n', start);
+    end = end == std::string::npos ? ics.size() : end + 1;
+    if (ics.compare(start, 8, "DTSTAMP:") != 0) kept += ics.substr(start, end - start);
+    start = end;
+  }
+  return kept;
+}
+
+// Made by the module that trvl loads for them, they are the chart's calendar
+// and curves for the request.
+TEST(CommandLine, TheChartsCalendarAndCurves) {
+  ChartRequest request;
+  request.name = "Ren\x82 Lee";
+  request.birthdate = {12, 25, 1960};
+  request.firstDate = {12, 20, 1995};
+  request.dayCount = daysBetween(request.birthdate, request.firstDate);
+  request.days = 90;
+  const std::vector<std::string> chart = {"chart",      "René Lee", "1960-12-25", "--from",
+                                          "1995-12-20", "--days",   "90",         "-f"};
+  const auto written = [&](const std::string& format) {
+    Session::Options options;
+    options.arguments = chart;
+    options.arguments.push_back(format);
+    const DetachedRun run = runDetached(options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+  };
+  EXPECT_EQ(withoutStamps(written("ics")), withoutStamps(chartIcs(request)));
+  EXPECT_EQ(written("svg"), chartCurves(request, CurveFormat::Svg));
+  // A PNG's pixels follow the fonts of the process that drew it: only its
+  // signature and its size are the same anywhere.
+  const std::string png = written("png");
+  const auto number = [&](size_t at) {
+    return (static_cast<uint8_t>(png.at(at)) << 8) | static_cast<uint8_t>(png.at(at + 1));
+  };
+  EXPECT_EQ(png.substr(0, 16), std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16));
+  EXPECT_EQ(number(18), kCurvesWidth);
+  EXPECT_EQ(number(22), kCurvesHeight);
+
+  Session::Options options;
+  options.arguments = chart;
+  options.arguments.push_back("svg");
+  Session s(options);
+  EXPECT_EQ(s.waitForExit(), 0) << "SVG is text, for a terminal too";
 }
 
 TEST(CommandLine, ABinaryFormatIsRefusedOnATerminalThatIsLeftAsItWas) {

@@ -72,8 +72,9 @@ void passOn(HandOffFile& handOff, RecordFile& file) {
 // The file under its lock: the one passed on, or the file opened and locked
 // within kLockPatience; nothing when another run holds it that long.
 std::optional<RecordFile> openLocked(HandOffFile& file, RecordAccess access, RecordLock kind) {
-  if (UniqueFd fd = takePassed(file))
+  if (UniqueFd fd = takePassed(file)) {
     return RecordFile(file.name, file.recordLength, std::move(fd));
+  }
   RecordFile opened(file.name, file.recordLength, access);
   if (!opened.lock(kind, kLockPatience)) return std::nullopt;
   return opened;

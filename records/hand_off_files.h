@@ -2,6 +2,12 @@
 // other: FORECAST.DAT (record 1: the output flag, the day code, 124 bytes no
 // one owns; its first byte is also the return flag that tells trvl to skip
 // its logo) and COMPAT.DAT (record 1: the start token of trvlmod3).
+//
+// What one program writes for the program it starts next (the request, the
+// token, the return flag) stays locked until that program takes it, so
+// that two runs in one directory never mix. A record another run holds is
+// waited for a little (two seconds), then left alone: a writer throws
+// RecordFileError, a reader finds nothing pending.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +23,8 @@ inline constexpr size_t kCompatRecordLength = 1;
 
 // trvl at its start: the return flag, with the flag and day code blanked. A
 // file that cannot be opened or written (a write-protected directory)
-// counts as an ordinary start and gives a blank.
+// counts as an ordinary start and gives a blank, as does a record that
+// another run holds.
 char takeReturnFlag();
 // The flag that trvlmod3 leaves for trvl. Throws RecordFileError.
 void setReturnFlag(char flag);
@@ -36,6 +43,7 @@ struct ForecastRequest {
 // Throws RecordFileError.
 ForecastRequest readForecastRequest();
 
+// A token other than a blank is kept for trvlmod3; a blank withdraws it.
 // Throws RecordFileError.
 void setStartToken(char token);
 // True when COMPAT.DAT holds a start token other than a blank, which is then

@@ -101,9 +101,9 @@ const Terminating kSignals[] = {
 // The other signals whose default action ends the program (SIGKILL aside),
 // which the same handler takes: at the menu.
 const Terminating kOtherSignals[] = {
-    {"ABRT", SIGABRT}, {"SEGV", SIGSEGV},     {"BUS", SIGBUS}, {"FPE", SIGFPE},
-    {"ILL", SIGILL},   {"TRAP", SIGTRAP},     {"SYS", SIGSYS}, {"IO", SIGIO},
-    {"PWR", SIGPWR},   {"STKFLT", SIGSTKFLT}, {"RTMIN", 34},   {"RTMAX", 64},
+    {"ABRT", SIGABRT}, {"SEGV", SIGSEGV},     {"BUS", SIGBUS},     {"FPE", SIGFPE},
+    {"ILL", SIGILL},   {"TRAP", SIGTRAP},     {"SYS", SIGSYS},     {"IO", SIGIO},
+    {"PWR", SIGPWR},   {"STKFLT", SIGSTKFLT}, {"RTMIN", SIGRTMIN}, {"RTMAX", SIGRTMAX},
 };
 
 void PrintTo(const Terminating& signal, std::ostream* out) { *out << "SIG" << signal.name; }

@@ -18,8 +18,8 @@ enum class CurveFormat { Svg, Png };
 inline constexpr int kCurvesWidth = 1200;
 inline constexpr int kCurvesHeight = 600;
 
-// The file's bytes. Throws std::runtime_error when cairo cannot draw or
-// write the picture.
+// The file's bytes, the request's name (code page 437) written in UTF-8.
+// Throws std::runtime_error when cairo cannot draw or write the picture.
 std::string chartCurves(const ChartRequest& request, CurveFormat format);
 
 // A date written under the axis: the index of its day, its text ("JUN 9",

@@ -9,8 +9,9 @@
 
 namespace trv {
 
-// The calendar's text, with CR LF line ends. Throws std::runtime_error when
-// libical cannot build it.
+// The calendar's text, with CR LF line ends and the request's name (code
+// page 437) in UTF-8. Throws std::runtime_error when libical cannot build
+// it.
 std::string chartIcs(const ChartRequest& request);
 
 }  // namespace trv

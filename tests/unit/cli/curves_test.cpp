@@ -34,9 +34,11 @@ class FontCaches : public ::testing::Environment {
 };
 ::testing::Environment* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
 
+// The name in code page 437, with accented letters that cairo takes only
+// in UTF-8.
 ChartRequest request(const Date& first, const Date& birth, int days) {
   ChartRequest r;
-  r.name = "Ann Lee";
+  r.name = "Jos\x82 M\x81ller";
   r.firstDate = first;
   r.birthdate = birth;
   r.dayCount = daysBetween(birth, first);

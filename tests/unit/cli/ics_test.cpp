@@ -86,7 +86,9 @@ TEST(ChartIcs, OneEventForEachCriticalDayWithItsCrossings) {
   // 21 days into P, 22 into E and 17 into I, so P crosses up on 11 June and
   // 4 July and down on 22 June (eleven days in), E up on 15 June and down
   // on 29 June (halfway), I up on 25 June; its next crossing is on 11 July.
-  const std::string ics = chartIcs(request("Lee, Ann; Jr", {6, 9, 1995}, {1, 1, 1970}, 30));
+  // The name in code page 437, with an e acute.
+  const std::string name = "Lee, Ann; Jos\x82";
+  const std::string ics = chartIcs(request(name, {6, 9, 1995}, {1, 1, 1970}, 30));
   EXPECT_NE(ics.find("\r\n"), std::string::npos) << "lines end in CR LF";
   const std::map<std::string, std::string> expected = {
       {"19950611", "Critical day: physical ascending (P+)"},
@@ -101,12 +103,12 @@ TEST(ChartIcs, OneEventForEachCriticalDayWithItsCrossings) {
   for (const auto& [day, summary] : expected) {
     ASSERT_TRUE(events.contains(day)) << day;
     EXPECT_EQ(events.at(day).summary, summary) << day;
-    // The comma and the semicolon of the name come back as they were.
-    EXPECT_EQ(events.at(day).description, "LEE, ANN; JR, born 01-01-1970") << day;
+    // The name in UTF-8, its comma and semicolon as they were.
+    EXPECT_EQ(events.at(day).description, "LEE, ANN; JOSÉ, born 01-01-1970") << day;
   }
   // The identifiers stay the same when the same chart is made again.
   for (const auto& [day, event] :
-       parsedEvents(chartIcs(request("Lee, Ann; Jr", {6, 9, 1995}, {1, 1, 1970}, 30)))) {
+       parsedEvents(chartIcs(request(name, {6, 9, 1995}, {1, 1, 1970}, 30)))) {
     EXPECT_EQ(event.uid, events.at(day).uid);
   }
 }

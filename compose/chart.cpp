@@ -1,6 +1,8 @@
 // The chart walk, its lines and the printed chart body.
 #include "compose/chart.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "compose/chart_texts.h"
@@ -18,6 +20,7 @@ constexpr int kMedianColumn = 52;
 constexpr int kHeadingLines = 7;
 constexpr int kTopLines = 3;
 constexpr int kSingleSheetPageEnd = 57;
+const std::string kRule(chart_text::kLineRuleLength, chart_text::kLineRule);
 
 // Blanks up to the column (1-based). They belong to the run before, or to
 // the first run when they start the line.
@@ -39,6 +42,17 @@ void put(ChartLine& line, std::string_view text, ChartRole role) {
 void putAt(ChartLine& line, int column, std::string_view text, ChartRole role) {
   padTo(line, column);
   put(line, text, role);
+}
+
+// chartDatePart at the end of text.
+void appendDatePart(std::string& text, const Date& date, int weekday) {
+  const CalendarTables& tables = calendarTables();
+  text += tables.weekdayShort[weekday + 1];
+  text += "  ";
+  text += tables.monthShort[date.month];
+  if (date.day < 10) text += ' ';
+  appendNumber(text, date.day);
+  appendNumber(text, date.year);
 }
 
 void clear(ChartLine& line) {
@@ -109,7 +123,7 @@ class PaperChart {
         ++lines_;
         break;
       case Spacing::DoubleWithLines:
-        printer_.line(std::string(chart_text::kLineRuleLength, chart_text::kLineRule));
+        printer_.line(kRule);
         ++lines_;
         break;
     }
@@ -176,7 +190,7 @@ bool ChartWalk::next() {
   ++day_.daysLived;
   advanceOneDay(day_.date, day_.weekday);
   day_.last = day_.index == days_;
-  day_.values = cycleValues(day_.daysLived);
+  day_.values = cycles_.values(day_.daysLived);
   day_.marks = criticalMarks(day_.values);
   day_.specialCount = 0;
   const Date& date = day_.date;
@@ -193,22 +207,30 @@ bool ChartWalk::next() {
 }
 
 std::string chartDatePart(const Date& date, int weekday) {
-  const CalendarTables& tables = calendarTables();
-  std::string text = tables.weekdayShort[weekday + 1] + "  " + tables.monthShort[date.month];
-  if (date.day < 10) text += ' ';
-  return text + formatNumber(date.day) + formatNumber(date.year);
+  std::string text;
+  appendDatePart(text, date, weekday);
+  return text;
 }
 
 void composeDayLine(const ChartDay& day, ChartMedium medium, ChartLine& line) {
   clear(line);
-  put(line, chartDatePart(day.date, day.weekday), ChartRole::Date);
+  appendDatePart(line.text, day.date, day.weekday);
+  line.runs.push_back({ChartRole::Date, line.text.size()});
   for (int k = 0; k < day.marks.count; ++k) {
     const CriticalMark mark = day.marks.marks[k];
     put(line, medium == ChartMedium::Paper ? printedMark(mark) : screenMark(mark), ChartRole::Mark);
   }
-  for (int column = kFirstCycleColumn; column <= kLastCycleColumn; ++column) {
+  // The columns that hold a letter, left to right: the letters at their
+  // values' columns (always within the cycle part) and the median bar.
+  std::array<int, 4> columns = {day.values.e + 2, day.values.p + 2, day.values.i + 2,
+                                kMedianColumn};
+  std::sort(columns.begin(), columns.end());
+  int last = 0;
+  for (const int column : columns) {
+    if (column == last || column < kFirstCycleColumn || column > kLastCycleColumn) continue;
+    last = column;
     const char letter = cycleLetterAt(column, day.values);
-    if (letter) putAt(line, column, std::string_view(&letter, 1), letterRole(letter));
+    putAt(line, column, std::string_view(&letter, 1), letterRole(letter));
   }
   padTo(line, kLastCycleColumn);
 }

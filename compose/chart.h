@@ -84,6 +84,7 @@ class ChartWalk {
   int days_;
   Date birthdate_;
   ChartDay day_;
+  CycleValueTable cycles_;
 };
 
 enum class ChartMedium { Paper, Screen };

@@ -32,6 +32,22 @@ CycleValues cycleValues(int64_t d) {
           cycleValue(d, Cycle::Intellectual)};
 }
 
+CycleValues CycleValueTable::values(int64_t d) {
+  return {value(d, Cycle::Physical), value(d, Cycle::Emotional), value(d, Cycle::Intellectual)};
+}
+
+int CycleValueTable::value(int64_t d, Cycle cycle) {
+  // Far beyond any day count the exponent alone might not fix the rounding.
+  constexpr int64_t kLargest = int64_t{1} << 40;
+  if (d < 0 || d >= kLargest) return cycleValue(d, cycle);
+  const int period = kCycles[static_cast<int>(cycle)].period;
+  const int row = d < period ? 0 : 1 + std::ilogb(static_cast<double>(d) / period);
+  int8_t& known =
+      known_[static_cast<size_t>(cycle)][static_cast<size_t>(row * period + d % period)];
+  if (known == 0) known = static_cast<int8_t>(cycleValue(d, cycle));
+  return known;
+}
+
 CriticalMarks criticalMarks(const CycleValues& v) {
   CriticalMarks result;
   auto add = [&](bool when, CriticalMark mark) {

@@ -39,6 +39,23 @@ struct CycleValues {
 };
 CycleValues cycleValues(int64_t d);
 
+// cycleValues for day after day, each value computed once. A value depends
+// on d only through the day's place in its cycle and the binary exponent of
+// d / period, which together fix the rounded fraction of the cycle bit for
+// bit; the table keeps the value of each such pair it has met.
+class CycleValueTable {
+ public:
+  CycleValues values(int64_t d);
+
+ private:
+  int value(int64_t d, Cycle cycle);
+
+  // Per cycle, a row of its places for each exponent (row 0: d below one
+  // period); 0 where not yet known.
+  static constexpr int kRows = 64;
+  std::array<std::array<int8_t, kRows * 33>, 3> known_{};
+};
+
 // In the order they are tested and written.
 enum class CriticalMark {
   EmotionalCrossing,

@@ -2,6 +2,7 @@
 #include "core/numbers.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -11,8 +12,18 @@
 namespace trv {
 
 std::string formatNumber(int64_t n) {
-  std::string digits = std::to_string(n < 0 ? -n : n);
-  return (n < 0 ? "-" : " ") + digits + " ";
+  std::string text;
+  appendNumber(text, n);
+  return text;
+}
+
+void appendNumber(std::string& text, int64_t n) {
+  char digits[24];
+  const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+  char* const end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  text += n < 0 ? '-' : ' ';
+  text.append(digits, static_cast<size_t>(end - digits));
+  text += ' ';
 }
 
 std::string formatReal(double x) {

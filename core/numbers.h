@@ -12,6 +12,8 @@ namespace trv {
 
 // A blank or a minus, the digits, one trailing blank: " 5 ", "-5 ".
 std::string formatNumber(int64_t n);
+// formatNumber(n) at the end of text.
+void appendNumber(std::string& text, int64_t n);
 // The same for a real with at most 7 significant digits, no trailing zeros
 // and no zero before the point below 1: " .01 ", " 33.79 ".
 std::string formatReal(double x);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "pc/keys.h"
 
@@ -11,6 +12,15 @@ namespace trv {
 
 namespace {
 constexpr int kIdlePollMs = 10;  // how long an empty readKeyNoWait waits for input
+
+// count cells from cells on of the one cell, by copies of what is filled.
+void fillCells(Cell* cells, size_t count, const Cell& cell) {
+  if (count == 0) return;
+  cells[0] = cell;
+  for (size_t filled = 1; filled < count; filled *= 2) {
+    std::memcpy(cells + filled, cells, std::min(filled, count - filled) * sizeof(Cell));
+  }
+}
 }  // namespace
 
 Console::Console(Backend& backend) : backend_(backend) {}
@@ -47,11 +57,31 @@ int Console::attribute(const Colours& colours) const {
   return attributeFor(pair.foreground, pair.background);
 }
 
+// The rows of the text area turn round: the top row's cells become the new
+// bottom row, blank; settle() puts them in their places.
 void Console::scrollTextArea() {
+  if (++scrolled_ > areaBottom_ - areaTop_) scrolled_ = 0;
+  fillCells(rowCells(areaBottom_), kColumns, cellFor(' ', foreground_, background_));
+}
+
+Cell* Console::rowCells(int row) const {
+  if (scrolled_ != 0 && row >= areaTop_ && row <= areaBottom_) {
+    row += scrolled_;
+    if (row > areaBottom_) row -= areaBottom_ - areaTop_ + 1;
+  }
+  return &screen_.at(row, 1);
+}
+
+void Console::settle() const {
+  if (scrolled_ == 0) return;
+  alignas(Cell) unsigned char turned[sizeof(Cell) * kRows * kColumns];
   Cell* const top = &screen_.at(areaTop_, 1);
-  Cell* const bottom = &screen_.at(areaBottom_, 1);
-  std::copy(top + kColumns, bottom + kColumns, top);
-  std::fill(bottom, bottom + kColumns, cellFor(' ', foreground_, background_));
+  const size_t cells = static_cast<size_t>(areaBottom_ - areaTop_ + 1) * kColumns;
+  const size_t first = static_cast<size_t>(scrolled_) * kColumns;
+  std::memcpy(turned, top + first, (cells - first) * sizeof(Cell));
+  std::memcpy(turned + (cells - first) * sizeof(Cell), top, first * sizeof(Cell));
+  std::memcpy(top, turned, cells * sizeof(Cell));
+  scrolled_ = 0;
 }
 
 void Console::newLine() {
@@ -68,7 +98,7 @@ void Console::newLine() {
 
 void Console::putChar(uint8_t ch) {
   if (wrapPending_) newLine();
-  screen_.at(row_, column_) = cellFor(ch, foreground_, background_);
+  rowCells(row_)[column_ - 1] = cellFor(ch, foreground_, background_);
   if (column_ == kColumns) {
     wrapPending_ = true;
   } else {
@@ -83,10 +113,9 @@ void Console::printText(std::string_view text, bool lineEnd) {
   while (!text.empty()) {
     if (wrapPending_) newLine();
     const size_t take = std::min(text.size(), static_cast<size_t>(kColumns - column_ + 1));
-    Cell* cell = &screen_.at(row_, column_);
-    for (const char c : text.substr(0, take)) {
-      *cell = pen;
-      cell++->ch = static_cast<uint8_t>(c);
+    Cell* const cells = rowCells(row_) + (column_ - 1);
+    for (size_t i = 0; i < take; ++i) {
+      cells[i] = Cell{static_cast<uint8_t>(text[i]), pen.attr, pen.brightBackground};
     }
     column_ += static_cast<int>(take);
     if (column_ > kColumns) {
@@ -109,16 +138,16 @@ void Console::blanksAt(int row, int column, int count) {
 
 void Console::clearScreen() {
   checkEscape();
-  const Cell blank = cellFor(' ', foreground_, background_);
-  for (int r = areaTop_; r <= areaBottom_; ++r) {
-    for (int c = 1; c <= kColumns; ++c) screen_.at(r, c) = blank;
-  }
+  fillCells(&screen_.at(areaTop_, 1), static_cast<size_t>(areaBottom_ - areaTop_ + 1) * kColumns,
+            cellFor(' ', foreground_, background_));
+  scrolled_ = 0;
   row_ = areaTop_;
   column_ = 1;
   wrapPending_ = false;
 }
 
 void Console::setTextArea(int top, int bottom) {
+  settle();
   areaTop_ = std::clamp(top, 1, kRows);
   areaBottom_ = std::clamp(bottom, areaTop_, kRows);
   row_ = areaTop_;
@@ -172,6 +201,7 @@ Key Console::readKeyNoWait() {
   if (const Key key = popKey()) return key;
   // Asked again with nothing done and nothing drawn since it last found no
   // key, the caller can only be waiting for one: sleep until input comes.
+  settle();
   const bool unchanged = idle_ && idle_->operations + 1 == operations_ &&
                          idle_->screen == screen_ && idle_->cursor == cursorState();
   takeInput(unchanged ? kUntilInput : kIdlePollMs);
@@ -377,14 +407,14 @@ std::string Console::startProgram(const std::string& name) {
   return backend_.startProgram(name, handOff());
 }
 
-void Console::present() { backend_.present(screen_, cursorState()); }
+void Console::present() { backend_.present(screen(), cursorState()); }
 
 CursorState Console::cursorState() const {
   return {row_, column_, foreground_, background_, cursorVisible_};
 }
 
 HandOff Console::handOff() const {
-  HandOff handOff{screen_, cursorState(), {}};
+  HandOff handOff{screen(), cursorState(), {}};
   for (const InputEvent& event : input_) {
     if (event.type == InputEvent::Type::Key) handOff.typeAhead.push_back(event.key);
   }
@@ -396,6 +426,7 @@ void Console::restore(const HandOff& handOff) {
     input_.push_front(InputEvent::of(*key));
   }
   screen_ = handOff.screen;
+  scrolled_ = 0;
   row_ = std::clamp(handOff.cursor.row, 1, kRows);
   column_ = std::clamp(handOff.cursor.column, 1, kColumns);
   foreground_ = handOff.cursor.foreground & 31;

@@ -77,8 +77,14 @@ class Console {
   explicit Console(Backend& backend);
 
   Backend& backend() { return backend_; }
-  Screen& screen() { return screen_; }
-  const Screen& screen() const { return screen_; }
+  Screen& screen() {
+    settle();
+    return screen_;
+  }
+  const Screen& screen() const {
+    settle();
+    return screen_;
+  }
 
   // ScreenMode: 2 or more is colour.
   int screenMode() const { return screenMode_; }
@@ -172,6 +178,10 @@ class Console {
   void putChar(uint8_t ch);
   void newLine();
   void scrollTextArea();
+  // The cells of a row as it stands on the screen.
+  Cell* rowCells(int row) const;
+  // Puts the rows of a scrolled text area in their places.
+  void settle() const;
   void takeInput(int timeoutMs);
   // The next key; a click becomes the keys of its target, or a key of its
   // own, or nothing, as clicks_ says.
@@ -190,7 +200,10 @@ class Console {
   };
 
   Backend& backend_;
-  Screen screen_;
+  // The text area's rows stand turned round by scrolled_ rows until
+  // settle(), so that a scroll moves no cells (screen() settles them).
+  mutable Screen screen_;
+  mutable int scrolled_ = 0;
   std::deque<InputEvent> input_;
   int screenMode_ = kVga;
   int row_ = 1;

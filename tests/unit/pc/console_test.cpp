@@ -64,6 +64,32 @@ TEST(TextArea, ScrollsOnlyItsRowsAndClearsOnlyThem) {
   EXPECT_EQ(h.row(25, 1, 4), "    ");
 }
 
+// However many lines have scrolled, everything that reads the screen, and
+// everything written after, finds each row in its place.
+TEST(TextArea, ScrolledRowsStandInTheirPlaces) {
+  HeadlessConsole h;
+  h.console.setTextArea(3, 24);
+  for (int i = 1; i <= 30; ++i) h.console.printLine("line " + std::to_string(i));
+  // Rows 3-23 hold the lines from first on; the bottom row is blank.
+  const auto expectLines = [](const Screen& screen, int first, const char* reader) {
+    for (int row = 3; row <= 23; ++row) {
+      EXPECT_EQ(screen.text(row, 1, 7), "line " + std::to_string(first + row - 3)) << reader;
+    }
+    EXPECT_EQ(screen.text(24), std::string(80, ' ')) << reader;
+  };
+  h.console.present();
+  expectLines(h.backend.shown(), 10, "the terminal");
+  expectLines(h.console.handOff().screen, 10, "the hand-off");
+  h.console.printLine("line 31");
+  expectLines(h.console.screen(), 11, "the console");
+
+  h.console.printLine("line 32");
+  h.console.setTextArea();
+  h.console.printAt(3, 1, "X");
+  EXPECT_EQ(h.row(3, 1, 7), "Xine 12");
+  EXPECT_EQ(h.row(23, 1, 7), "line 32");
+}
+
 TEST(DrawDoubleBox, CoversItsRowsAndColumns) {
   HeadlessConsole h;
   h.console.setColour(7, 1);

@@ -119,8 +119,8 @@ MenuForm runForecastFrontEnd(TrvlState& state, const ChartRequest& request) {
       reason = failure.what();
     }
   } else {
-    shortPrinterPrompt(c);
     state.printer.nameJob(print_text::kForecastJob + toUpper(request.name));
+    shortPrinterPrompt(c);
     // Once trvlmod2 runs it carries the header's job on; in trvl the job
     // goes no further, however this ends.
     const PrintJobScope job(state.printer);

@@ -32,9 +32,15 @@ std::unique_ptr<PrinterDevice> loadSystemPrinter() {
 
 class DeferredPrinter : public PrinterDevice {
  public:
+  // A job is on its way: the module is loaded now, while the user reads
+  // the readiness panel, rather than at the job's first byte, which fails
+  // when the module cannot be loaded.
   void nameJob(std::string_view title) override {
     title_ = title;
-    if (device_) device_->nameJob(title);
+    try {
+      device().nameJob(title);
+    } catch (const PrinterFailure&) {
+    }
   }
   void write(std::string_view bytes) override { device().write(bytes); }
   void flush() override {
@@ -55,7 +61,7 @@ class DeferredPrinter : public PrinterDevice {
   PrinterDevice& device() {
     if (!device_) {
       device_ = loadSystemPrinter();
-      device_->nameJob(title_);
+      if (!title_.empty()) device_->nameJob(title_);
     }
     return *device_;
   }

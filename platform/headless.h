@@ -61,7 +61,8 @@ class HeadlessBackend : public Backend {
 
   void present(const Screen& screen, const CursorState& cursor) override;
   void pollInput(std::deque<InputEvent>& out, int timeoutMs) override;
-  bool inputCheckDue() override { return true; }
+  // Only keys already typed can be there to look at.
+  bool inputCheckDue() override { return !typed_.empty(); }
   void setMouseReporting(bool on) override { mouseReporting_ = on; }
   void discardPendingInput() override { typed_.clear(); }
   void bell() override { ++bells_; }

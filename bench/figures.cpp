@@ -1,0 +1,509 @@
+// The figures of speed and memory in one table, each beside its goal and
+// whether it holds (`make bench`):
+// - wake-ups a second of trvl waiting at the menu, in a dialog question and
+//   at the screen blank, over 10 s (its context switches, from /proc);
+// - trvl's share of a core while the logo animates, and the bytes it sends;
+// - the time from the start of trvl (return flag "S") to the complete menu;
+// - the chart computed headless for 1,000, 8,000 and 32,767 days, printed
+//   in each spacing to a printer that only counts and shown on the screen
+//   with every pause answered (Google Benchmark, median of 5), and the peak
+//   memory of each length in a process of its own;
+// - the printed chart end to end in the real trvl, without a print queue
+//   (PDF file and LPT1.PRN): from the key at the readiness panel to the
+//   complete menu, and trvl's peak memory (VmHWM) at the three lengths,
+//   whose growth is set beside that of the PDF document alone for the same
+//   job (drawn by the virtual printer in a process of its own).
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compose/chart.h"
+#include "main/chart.h"
+#include "main/trvl.h"
+#include "platform/epson_pdf.h"
+#include "platform/headless.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using namespace trv;
+using e2e::menuComplete;
+using e2e::menuStart;
+using e2e::Session;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLengths[] = {1000, 8000, 32767};
+constexpr int kLongest = 32767;
+
+// ---- The table ----
+
+struct Row {
+  std::string figure;
+  std::string value;
+  std::string goal;
+  bool holds;
+};
+std::vector<Row> rows;
+
+std::string format(const char* pattern, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+
+// "a / b / c unit" of one figure at the three lengths.
+std::string atLengths(const std::vector<double>& values, const char* pattern, const char* unit) {
+  std::string text;
+  for (double value : values) text += (text.empty() ? "" : " / ") + format(pattern, value);
+  return text + " " + unit;
+}
+
+void printTable() {
+  std::printf("| figure | value | goal | holds |\n|---|---|---|---|\n");
+  for (const Row& row : rows) {
+    std::printf("| %s | %s | %s | %s |\n", row.figure.c_str(), row.value.c_str(), row.goal.c_str(),
+                row.holds ? "yes" : "NO");
+  }
+}
+
+// ---- A process seen from outside ----
+
+// A field of /proc/<pid>/status, in its own unit (kB for memory).
+long statusField(pid_t pid, const std::string& key) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+  }
+  return -1;
+}
+
+long wakeUps(pid_t pid) {
+  return statusField(pid, "voluntary_ctxt_switches") +
+         statusField(pid, "nonvoluntary_ctxt_switches");
+}
+
+// Time on a processor of all the process's threads, in nanoseconds.
+double cpuNanoseconds(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  double total = 0;
+  DIR* dir = opendir(tasks.c_str());
+  if (!dir) return 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+    double ns = 0;
+    if (in >> ns) total += ns;
+  }
+  closedir(dir);
+  return total;
+}
+
+// Runs work in a child process; the child's peak resident memory in kB.
+long peakKbOf(const std::function<void()>& work) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    work();
+    _exit(0);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  return usage.ru_maxrss;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Takes every byte and keeps only their count.
+class CountingPrinter : public PrinterDevice {
+ public:
+  void write(std::string_view bytes) override { count += bytes.size(); }
+  size_t count = 0;
+};
+
+// ---- Waiting ----
+
+bool atDialogQuestion(Session& s) {
+  s.send("b");
+  return s.waitForText(12, 21, "      What is the starting date      ");
+}
+
+bool atScreenBlank(Session& s) {
+  s.send("s");
+  return s.waitUntil([&] { return s.text(8, 26, 28) == std::string(28, ' '); });
+}
+
+void waiting() {
+  struct Place {
+    const char* name;
+    std::function<bool(Session&)> reach;
+  };
+  const Place places[] = {{"at the menu", [](Session&) { return true; }},
+                          {"in a dialog question", atDialogQuestion},
+                          {"at the screen blank", atScreenBlank}};
+  std::vector<std::unique_ptr<Session>> sessions;
+  for (const Place& place : places) {
+    auto s = std::make_unique<Session>(menuStart());
+    if (!s->waitUntil([&] { return menuComplete(*s); }) || !place.reach(*s)) {
+      rows.push_back({std::string("wake-ups a second ") + place.name, "failed", "0", false});
+      return;
+    }
+    sessions.push_back(std::move(s));
+  }
+  for (auto& s : sessions) s->settle();
+  std::vector<long> before;
+  for (auto& s : sessions) before.push_back(wakeUps(s->pid()));
+  const Clock::time_point start = Clock::now();
+  while (Clock::now() - start < std::chrono::seconds(10)) {
+    for (auto& s : sessions) s->pump(std::chrono::milliseconds(30));
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  for (size_t i = 0; i < sessions.size(); ++i) {
+    const double perSecond = static_cast<double>(wakeUps(sessions[i]->pid()) - before[i]) / seconds;
+    rows.push_back({std::string("wake-ups a second waiting ") + places[i].name + " (10 s)",
+                    format("%.1f", perSecond), "0", perSecond == 0});
+  }
+}
+
+// The headless backend, keeping each frame the program waits on.
+class FrameRecorder : public HeadlessBackend {
+ public:
+  void present(const Screen& screen, const CursorState& cursor) override {
+    HeadlessBackend::present(screen, cursor);
+    if (frames.empty() || !(frames.back() == screen)) frames.push_back(screen);
+  }
+  std::vector<Screen> frames;
+};
+
+// A cell looks different when its glyph or background changes, or its
+// foreground unless it is a blank.
+bool looksDifferent(const Cell& before, const Cell& after) {
+  if (before == after) return false;
+  const bool blank = after.ch == ' ' || after.ch == 0 || after.ch == 255;
+  return !blank || before.ch != after.ch || (before.attr & 0x70) != (after.attr & 0x70) ||
+         before.brightBackground != after.brightBackground;
+}
+
+// The cells whose look changes from one logo frame to the next, on
+// average over twenty frames drawn headless.
+double changedCellsPerLogoFrame() {
+  FrameRecorder backend;
+  Console console(backend);
+  CountingPrinter device;
+  PrinterStream printer(device);
+  TrvlState state{console, printer};
+  int waits = 0;
+  backend.onWait([&](const Screen&) {
+    if (++waits == 22) backend.typeAhead(" ");
+  });
+  showLogo(state);
+  long changed = 0;
+  for (size_t i = 2; i < backend.frames.size(); ++i) {
+    for (size_t c = 0; c < backend.frames[i].cells.size(); ++c) {
+      changed += looksDifferent(backend.frames[i - 1].cells[c], backend.frames[i].cells[c]);
+    }
+  }
+  return static_cast<double>(changed) / static_cast<double>(backend.frames.size() - 2);
+}
+
+void logo() {
+  Session s;
+  if (!s.waitUntil([&] { return s.output().find("Version 4.4") != std::string::npos; })) {
+    rows.push_back({"CPU at the logo", "failed", "under 0.1 %", false});
+    return;
+  }
+  s.pump(std::chrono::milliseconds(500));
+  const double cpuBefore = cpuNanoseconds(s.pid());
+  const size_t bytesBefore = s.output().size();
+  const Clock::time_point start = Clock::now();
+  while (Clock::now() - start < std::chrono::seconds(10)) s.pump(std::chrono::milliseconds(50));
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double share = (cpuNanoseconds(s.pid()) - cpuBefore) / 1e9 / seconds * 100;
+  rows.push_back(
+      {"CPU at the logo (10 s)", format("%.3f %% of a core", share), "under 0.1 %", share < 0.1});
+  // A frame every 3 clock ticks; a cell whose look changed costs its glyph
+  // (3 bytes of UTF-8 for a block) and a share of the moves and colours.
+  const double bytesPerFrame =
+      static_cast<double>(s.output().size() - bytesBefore) / seconds / (kTicksPerSecond / 3);
+  const double cells = changedCellsPerLogoFrame();
+  rows.push_back(
+      {"bytes to the terminal a frame of the logo",
+       format("%.0f", bytesPerFrame) + format(" for %.0f cells whose look changes", cells),
+       "only those cells: under 4 bytes each", bytesPerFrame < 4 * cells});
+}
+
+void startToMenu() {
+  std::vector<double> times;
+  for (int run = 0; run < 15; ++run) {
+    const Clock::time_point start = Clock::now();
+    Session s(menuStart());
+    if (!s.waitUntil([&] { return menuComplete(s); })) {
+      rows.push_back({"start to complete menu", "failed", "under 5 ms", false});
+      return;
+    }
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  const double ms = median(times);
+  rows.push_back(
+      {"start to complete menu (median of 15)", format("%.2f ms", ms), "under 5 ms", ms < 5});
+}
+
+// ---- Computing the chart ----
+
+ChartRequest chartOf(int days, Spacing spacing, ChartOutput output) {
+  ChartRequest r;
+  r.name = "Ann Lee";
+  r.firstDate = {6, 9, 1995};
+  r.birthdate = {7, 4, 1776};
+  r.dayCount = 79962;
+  r.days = days;
+  r.spacing = spacing;
+  r.output = output;
+  return r;
+}
+
+void printChart(int days, Spacing spacing) {
+  HeadlessBackend backend;
+  Console console(backend);
+  CountingPrinter device;
+  PrinterStream printer(device);
+  console.armF10();
+  printer.setOperationHook([&console] { console.checkEscape(); });
+  composeChartBody(printer, chartOf(days, spacing, ChartOutput::Printer), PrinterSettings{},
+                   Date{6, 9, 1995});
+}
+
+// The chart on the headless screen; the keys for its pauses are typed
+// outside the timing.
+struct ScreenChart {
+  HeadlessBackend backend;
+  Console console{backend};
+  CountingPrinter device;
+  PrinterStream printer{device};
+  TrvlState trvl{console, printer};
+  ChartRequest request;
+  explicit ScreenChart(int days) : request(chartOf(days, Spacing::Single, ChartOutput::Screen)) {
+    console.armF10();
+  }
+  void typeKeys() { backend.type(std::string(static_cast<size_t>(request.days) / 10 + 2, ' ')); }
+  void show() { showChartOnScreen(trvl, request); }
+  void drain() {
+    while (!backend.scriptEmpty()) console.readKeyNoWait();
+  }
+};
+
+// Collects the median of each benchmark, in milliseconds.
+class MedianReporter : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.aggregate_name == "median")
+        ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+  }
+  std::map<std::string, double> ms;
+};
+
+std::string benchmarkName(const char* what, int days) {
+  return std::string(what) + "/" + std::to_string(days);
+}
+
+void computing() {
+  const std::pair<const char*, Spacing> spacings[] = {{"single", Spacing::Single},
+                                                      {"double", Spacing::Double},
+                                                      {"lined", Spacing::DoubleWithLines}};
+  for (int days : kLengths) {
+    for (const auto& [name, spacing] : spacings) {
+      benchmark::RegisterBenchmark(benchmarkName(name, days).c_str(), [days, spacing = spacing](
+                                                                          benchmark::State& state) {
+        for (auto _ : state) printChart(days, spacing);
+      })->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark(benchmarkName("screen", days).c_str(),
+                                 [days](benchmark::State& state) {
+                                   ScreenChart chart(days);
+                                   for (auto _ : state) {
+                                     state.PauseTiming();
+                                     chart.typeKeys();
+                                     state.ResumeTiming();
+                                     chart.show();
+                                     state.PauseTiming();
+                                     chart.drain();
+                                     state.ResumeTiming();
+                                   }
+                                 })
+        ->Unit(benchmark::kMillisecond);
+  }
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  auto row = [&](const char* what, const char* figure, double goalMs) {
+    std::vector<double> ms;
+    for (int days : kLengths) ms.push_back(reporter.ms[benchmarkName(what, days)]);
+    // Linear: the cost of a day at each length within half again of the others'.
+    std::vector<double> perDay;
+    for (size_t i = 0; i < ms.size(); ++i) perDay.push_back(ms[i] / kLengths[i]);
+    const auto [low, high] = std::minmax_element(perDay.begin(), perDay.end());
+    const bool linear = *high <= 1.5 * *low;
+    rows.push_back({std::string(figure) + ", 1,000 / 8,000 / 32,767 days, compute only",
+                    atLengths(ms, "%.2f", "ms"),
+                    format("under %.0f ms at 32,767 days, linear", goalMs),
+                    ms.back() < goalMs && linear});
+  };
+  row("single", "printed chart, single spacing", 10);
+  row("double", "printed chart, double spacing", 10);
+  row("lined", "printed chart, double with lines", 10);
+  row("screen", "the chart on the screen", 15);
+
+  std::vector<double> peaks;
+  for (int days : {kLengths[0], kLongest}) {
+    peaks.push_back(static_cast<double>(peakKbOf([days] {
+                      printChart(days, Spacing::DoubleWithLines);
+                      ScreenChart chart(days);
+                      chart.typeKeys();
+                      chart.show();
+                    })) /
+                    1024);
+  }
+  rows.push_back({"peak memory of the compute, 1,000 / 32,767 days", atLengths(peaks, "%.2f", "MB"),
+                  "no growth", peaks[1] - peaks[0] < 0.1});
+}
+
+// ---- The printed chart end to end ----
+
+struct Printout {
+  double ms = 0;
+  double peakMb = 0;
+  std::string job;  // what LPT1.PRN received
+  bool ok = false;
+};
+
+// Ann Lee's chart of that many days printed from the menu in the real trvl.
+Printout printFromTheMenu(int days, Spacing spacing) {
+  Printout p;
+  Session::Options options = menuStart();
+  options.files["TYPESTYL.DAT"] = "9" + std::string(127, ' ');
+  options.files["PRNTPORT.DAT"] = "8" + std::string(127, ' ');
+  Session s(options);
+  const auto step = [&](const std::string& keys, int row, int column, const char* text) {
+    s.send(keys);
+    return s.waitForText(row, column, text);
+  };
+  if (!s.waitUntil([&] { return menuComplete(s); }) ||
+      !step("b", 12, 21, "      What is the starting date      ") ||
+      !step("06091995", 12, 21, "      Who is this biorhythm for?      ") ||
+      !step("Ann Lee\r", 12, 21, "        What is the birthdate         ") ||
+      !step("07041776", 14, 29, "want the chart to be? ") ||
+      !step(std::to_string(days) + "\r", 12, 21, "Do you want to print cover sheet (Y/n)?") ||
+      !step("n", 12, 21, "    Print to (S)creen or (P)rinter?    ") ||
+      !step("p", 12, 21, "     Press <ENTER> to SINGLE space       ") ||
+      !step(spacing == Spacing::Single ? "\r" : "l", 18, 20,
+            " Press ANY KEY to Print or <ESC> to abort ")) {
+    return p;
+  }
+  s.settle();
+  const Clock::time_point start = Clock::now();
+  s.send(" ");
+  if (!s.waitUntil([&] { return menuComplete(s); })) return p;
+  p.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  p.peakMb = static_cast<double>(statusField(s.pid(), "VmHWM")) / 1024;
+  p.job = s.file("LPT1.PRN");
+  p.ok = !p.job.empty();
+  return p;
+}
+
+// The peak memory of drawing and saving the job's PDF document alone.
+double documentPeakMb(const std::string& job) {
+  return static_cast<double>(peakKbOf([&job] {
+           PdfPrintout printout(Paper::A4, findFallbackFonts());
+           for (size_t at = 0; at < job.size(); at += 65536) {
+             printout.feed(std::string_view(job).substr(at, 65536));
+           }
+           printout.finish();
+           size_t size = 0;
+           printout.save([&size](std::string_view bytes) { size += bytes.size(); });
+         })) /
+         1024;
+}
+
+void printing() {
+  struct Spacings {
+    const char* name;
+    Spacing spacing;
+    double goalMs;
+    double goalMb;
+  };
+  const Spacings cases[] = {{"single", Spacing::Single, 150, 16},
+                            {"lined", Spacing::DoubleWithLines, 250, 24}};
+  for (const Spacings& c : cases) {
+    std::vector<double> times;
+    std::vector<Printout> printouts;
+    for (int days : kLengths) {
+      Printout p = printFromTheMenu(days, c.spacing);
+      if (!p.ok) {
+        rows.push_back({std::string("printed chart, ") + c.name, "failed", "", false});
+        return;
+      }
+      printouts.push_back(std::move(p));
+    }
+    times.push_back(printouts.back().ms);
+    for (int run = 0; run < 2; ++run) times.push_back(printFromTheMenu(kLongest, c.spacing).ms);
+    const double ms = median(times);
+    rows.push_back({std::string("printed chart of 32,767 days end to end, ") + c.name +
+                        " (key to menu, PDF file and LPT1.PRN, median of 3)",
+                    format("%.0f ms", ms), format("under %.0f ms", c.goalMs), ms < c.goalMs});
+
+    std::vector<double> peaks;
+    for (const Printout& p : printouts) peaks.push_back(p.peakMb);
+    rows.push_back(
+        {std::string("peak memory of that printout, ") + c.name + ", 1,000 / 8,000 / 32,767 days",
+         atLengths(peaks, "%.1f", "MB"), format("under %.0f MB at 32,767 days", c.goalMb),
+         peaks.back() < c.goalMb});
+    // Growth per 1,000 days, of the printout and of its PDF document alone.
+    const double span = (kLongest - kLengths[0]) / 1000.0;
+    const double growth = (peaks.back() - peaks.front()) * 1024 / span;
+    const double documentGrowth =
+        (documentPeakMb(printouts.back().job) - documentPeakMb(printouts.front().job)) * 1024 /
+        span;
+    rows.push_back({std::string("growth of that printout's memory, ") + c.name,
+                    format("%.0f kB per 1,000 days", growth),
+                    format("the PDF document's alone: %.0f kB per 1,000 days", documentGrowth),
+                    growth <= documentGrowth * 1.1 + 16});
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char repetitions[] = "--benchmark_repetitions=5";
+  char aggregates[] = "--benchmark_report_aggregates_only=true";
+  std::vector<char*> args(argv, argv + argc);
+  args.push_back(repetitions);
+  args.push_back(aggregates);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  computing();
+  waiting();
+  logo();
+  startToMenu();
+  printing();
+  printTable();
+  return 0;
+}

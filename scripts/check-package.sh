@@ -1,9 +1,10 @@
 #!/bin/bash
 # Checks the Debian package for real, as root on a machine that does not have
 # it installed: `make package` builds it; it holds the files `make install`
-# installs; `dpkg -i` installs it; the installed system passes the install
-# tests (its programs reach each other, man shows its page, its desktop entry
-# and completion work); and `dpkg -r` removes every file.
+# installs; `dpkg -i` installs it; `trvl --version` names the package's
+# version; the installed system passes the install tests (its programs reach
+# each other, man shows its page, its desktop entry and completion work); and
+# `dpkg -r` removes every file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,6 +31,10 @@ diff -u "$work/installed" "$work/packaged"
 echo "== dpkg -i"
 dpkg -i "$deb"
 dpkg-query -L trivelo | sort >"$work/files"
+
+echo "== trvl --version"
+version=$(dpkg-query -W -f='${Version}' trivelo)
+[ "$(/usr/bin/trvl --version)" = "trvl (TRIVELO) $version" ]
 
 echo "== the installed system"
 TRIVELO_INSTALLED_ROOT=/ build/tests/e2e/e2e_tests --gtest_filter='Installed.*' --gtest_brief=1

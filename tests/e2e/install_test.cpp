@@ -161,6 +161,7 @@ TEST_F(Installed, ManShowsTheInstalledPageWithoutWarnings) {
   EXPECT_EQ(page.status, 0);
   EXPECT_EQ(page.out.rfind("TRVL(1)", 0), 0u) << page.out.substr(0, 200);
   EXPECT_NE(page.out.find("biorhythm charts, daily forecasts"), std::string::npos);
+  EXPECT_NE(page.out.find("trvl chart PERSON"), std::string::npos) << "the command line";
   EXPECT_EQ(page.out.find("warning"), std::string::npos) << page.out;
 }
 
@@ -199,16 +200,32 @@ std::vector<std::string> complete(const fs::path& completion, const std::string&
 
 TEST_F(Installed, CompletionCompletesCommandsOptionsAndValues) {
   const fs::path completion = prefix() / "share/bash-completion/completions/trvl";
-  // trvl takes no arguments: nothing is offered, not even file names.
-  EXPECT_EQ(complete(completion, "", "trvl "), std::vector<std::string>{});
-  EXPECT_EQ(complete(completion, "", "trvl -"), std::vector<std::string>{});
+  using Words = std::vector<std::string>;
+  // The commands, options and values of trvl itself.
+  const std::vector<std::pair<std::string, Words>> own = {
+      {"trvl ", {"chart", "forecast", "compat", "names"}},
+      {"trvl -", {"--mono", "--help", "--version"}},
+      {"trvl f", {"forecast"}},
+      {"trvl chart 'Ann Lee' 1970-01-01 --s", {"--spacing"}},
+      {"trvl chart @1 --spacing ", {"single", "double", "lines"}},
+      {"trvl chart @1 -f ", {"text", "pdf", "csv", "json", "ics", "svg", "png"}},
+      {"trvl chart @1 -o pic", {"picture.png"}},
+      {"trvl chart @1 --days ", {}},
+      {"trvl forecast @1 --format ", {"text", "json", "pdf"}},
+      {"trvl compat @1 @2 --date t", {"today"}},
+      {"trvl names ", {"add", "remove"}},
+      {"trvl names -f ", {"text", "csv", "json"}},
+      {"trvl names add Ann 1970-01-01 -", {"--entry", "--help"}},
+  };
+  for (const auto& [line, expected] : own) {
+    EXPECT_EQ(complete(completion, "", line), expected) << line;
+  }
 
   const std::string tables = R"(
 _trvl_commands=([trvl]="chart names" ["trvl names"]="add remove")
 _trvl_options=([trvl]="--help --version" ["trvl chart"]="--days -f -o" ["trvl names add"]="--entry")
 _trvl_values=(["trvl chart --days"]="" ["trvl chart -f"]="text csv json" ["trvl chart -o"]=@file)
 )";
-  using Words = std::vector<std::string>;
   const std::vector<std::pair<std::string, Words>> cases = {
       {"trvl ", {"chart", "names"}},
       {"trvl na", {"names"}},

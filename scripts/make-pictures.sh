@@ -3,6 +3,7 @@
 #   docs/menu.png        the main menu, as a terminal shows it
 #   docs/chart-page.png  the first page of a printed chart, as it is saved
 #                        (a PDF file) when there is no print queue
+#   docs/curves.png      the curves of a chart, as trvl chart -f png draws them
 # Run from anywhere; it builds what it needs first (make build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,4 +17,7 @@ trap 'rm -rf "$work"' EXIT
 build/scripts/screen_picture menu docs/menu.png
 build/scripts/screen_picture chart "$work/chart.pdf"
 pdftoppm -png -r 80 -f 1 -l 1 -singlefile "$work/chart.pdf" docs/chart-page
-echo "made docs/menu.png and docs/chart-page.png"
+# In an empty directory, so that no data file of the repository's is read.
+(cd "$work" && "$OLDPWD/build/trvl" chart "Ann Lee" 1776-07-04 --from 1995-06-09 --days 90 \
+  -f png -o "$OLDPWD/docs/curves.png")
+echo "made docs/menu.png, docs/chart-page.png and docs/curves.png"

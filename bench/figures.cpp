@@ -12,9 +12,13 @@
 //   (PDF file and LPT1.PRN): from the key at the readiness panel to the
 //   complete menu, and trvl's peak memory (VmHWM) at the three lengths,
 //   whose growth is set beside that of the PDF document alone for the same
-//   job (drawn by the virtual printer in a process of its own).
+//   job (drawn by the virtual printer in a process of its own);
+// - trvl chart for 32,767 days as a whole process, standard output to
+//   /dev/null, in text, csv and json (only the text has a goal).
 #include <benchmark/benchmark.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,10 +26,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,7 +58,7 @@ constexpr int kLongest = 32767;
 struct Row {
   std::string figure;
   std::string value;
-  std::string goal;
+  std::string goal;  // none: a figure that is only measured
   bool holds;
 };
 std::vector<Row> rows;
@@ -73,8 +79,11 @@ std::string atLengths(const std::vector<double>& values, const char* pattern, co
 void printTable() {
   std::printf("| figure | value | goal | holds |\n|---|---|---|---|\n");
   for (const Row& row : rows) {
-    std::printf("| %s | %s | %s | %s |\n", row.figure.c_str(), row.value.c_str(), row.goal.c_str(),
-                row.holds ? "yes" : "NO");
+    std::printf("| %s | %s | %s | %s |\n", row.figure.c_str(), row.value.c_str(),
+                row.goal.empty() ? "-" : row.goal.c_str(),
+                row.goal.empty() ? "-"
+                : row.holds      ? "yes"
+                                 : "NO");
   }
 }
 
@@ -489,6 +498,61 @@ void printing() {
   }
 }
 
+// ---- The command line ----
+
+// One run of trvl chart for the longest chart in the format, from the start
+// of the process to its exit; nothing when it fails.
+std::optional<double> chartCommandMs(const std::string& format) {
+  std::vector<std::string> args = {"trvl",       "chart",  "Ann Lee", "1776-07-04", "--from",
+                                   "1995-06-09", "--days", "32767",   "-f",         format};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  const std::string trvl = e2e::programPath("trvl").string();
+  const Clock::time_point start = Clock::now();
+  pid_t pid = -1;
+  const int error = posix_spawn(&pid, trvl.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return std::nullopt;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return ms;
+}
+
+// In a directory without data files.
+void commandLine() {
+  const std::filesystem::path here = std::filesystem::current_path();
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("trivelo-figures-" + std::to_string(getpid()));
+  std::filesystem::create_directories(directory);
+  std::filesystem::current_path(directory);
+  for (const auto& [name, goalMs] :
+       {std::pair<std::string, double>{"text", 25}, {"csv", 0}, {"json", 0}}) {
+    const std::string figure = "trvl chart, 32,767 days, -f " + name + ", whole process";
+    std::vector<double> times;
+    for (int run = 0; run < 15; ++run) {
+      const std::optional<double> ms = chartCommandMs(name);
+      if (!ms) break;
+      times.push_back(*ms);
+    }
+    if (times.size() < 15) {
+      rows.push_back({figure, "failed", goalMs > 0 ? format("under %.0f ms", goalMs) : "", false});
+      continue;
+    }
+    const double ms = median(times);
+    rows.push_back({figure + " (median of 15)", format("%.1f ms", ms),
+                    goalMs > 0 ? format("under %.0f ms", goalMs) : "", ms < goalMs});
+  }
+  std::filesystem::current_path(here);
+  std::filesystem::remove_all(directory);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -504,6 +568,7 @@ int main(int argc, char** argv) {
   logo();
   startToMenu();
   printing();
+  commandLine();
   printTable();
   return 0;
 }

@@ -1,8 +1,9 @@
 // The chart's values as CSV and JSON.
 #include "cli/chart_data.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "cli/dates.h"
@@ -15,6 +16,8 @@ namespace trv {
 namespace {
 
 constexpr const char* kCsvLineEnd = "\r\n";
+// Enough for a row without special days.
+constexpr size_t kCsvRowRoom = 64;
 constexpr const char* kMarkSeparator = " ";
 constexpr const char* kSpecialSeparator = "; ";
 
@@ -56,19 +59,25 @@ const std::string& weekdayName(const ChartDay& day) {
   return calendarTables().weekdayShort[static_cast<size_t>(day.weekday + 1)];
 }
 
-std::string oneDecimal(double x) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.1f", x);
-  return text;
+void appendNumber(std::string& text, int64_t n) {
+  char digits[24];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+// "-63.1" for -631 tenths.
+void appendTenths(std::string& text, int tenths) {
+  if (tenths < 0) text += '-';
+  appendNumber(text, std::abs(tenths) / 10);
+  text += '.';
+  text += static_cast<char>('0' + std::abs(tenths) % 10);
 }
 
 constexpr Cycle kCycleOrder[] = {Cycle::Physical, Cycle::Emotional, Cycle::Intellectual};
 
 }  // namespace
 
-double roundedPercent(int64_t daysLived, Cycle cycle) {
-  const double percent = std::round(10.0 * cyclePercent(daysLived, cycle)) / 10.0;
-  return percent == 0.0 ? 0.0 : percent;  // no "-0.0"
+int percentTenths(int64_t daysLived, Cycle cycle) {
+  return static_cast<int>(std::lround(10.0 * cyclePercent(daysLived, cycle)));
 }
 
 std::string csvField(std::string_view text) {
@@ -88,50 +97,64 @@ std::string chartCsv(const ChartRequest& request) {
     csv += column;
   }
   csv += kCsvLineEnd;
+  csv.reserve(static_cast<size_t>(request.days) * kCsvRowRoom);
   ChartLine line;
   for (ChartWalk walk(request); walk.next();) {
     const ChartDay& day = walk.day();
     const DayNotes notes = notesOf(day, line);
-    csv += isoDate(day.date) + ',' + weekdayName(day) + ',' + std::to_string(day.daysLived) + ',' +
-           std::to_string(day.values.p) + ',' + std::to_string(day.values.e) + ',' +
-           std::to_string(day.values.i);
-    for (Cycle cycle : kCycleOrder) csv += ',' + oneDecimal(roundedPercent(day.daysLived, cycle));
-    csv += ',' + csvField(joined(notes.marks, kMarkSeparator)) + ',' +
-           csvField(joined(notes.specials, kSpecialSeparator)) + kCsvLineEnd;
+    csv += isoDate(day.date);
+    csv += ',';
+    csv += weekdayName(day);
+    for (int64_t n : {int64_t{day.daysLived}, int64_t{day.values.p}, int64_t{day.values.e},
+                      int64_t{day.values.i}}) {
+      csv += ',';
+      appendNumber(csv, n);
+    }
+    for (Cycle cycle : kCycleOrder) {
+      csv += ',';
+      appendTenths(csv, percentTenths(day.daysLived, cycle));
+    }
+    csv += ',';
+    csv += csvField(joined(notes.marks, kMarkSeparator));
+    csv += ',';
+    csv += csvField(joined(notes.specials, kSpecialSeparator));
+    csv += kCsvLineEnd;
   }
   return csv;
 }
 
 std::string chartJson(const ChartRequest& request) {
   using Json = nlohmann::ordered_json;
-  Json days = Json::array();
+  const Json person = {{"name", cp437TextToUtf8(request.name)},
+                       {"birthdate", isoDate(request.birthdate)}};
+  // The document's frame is written here, each value by nlohmann-json, a day
+  // a line: no day is kept once it is written.
+  std::string json = "{\n  \"person\": " + person.dump() + ",\n  \"from\": \"" +
+                     isoDate(request.firstDate) +
+                     "\",\n  \"days\": " + std::to_string(request.days) + ",\n  \"chart\": [";
   ChartLine line;
+  Json object = Json::object();
   for (ChartWalk walk(request); walk.next();) {
     const ChartDay& day = walk.day();
     DayNotes notes = notesOf(day, line);
-    const std::array<Json, kChartColumns.size()> values = {
+    std::array<Json, kChartColumns.size()> values = {
         isoDate(day.date),
         weekdayName(day),
         day.daysLived,
         day.values.p,
         day.values.e,
         day.values.i,
-        roundedPercent(day.daysLived, Cycle::Physical),
-        roundedPercent(day.daysLived, Cycle::Emotional),
-        roundedPercent(day.daysLived, Cycle::Intellectual),
+        percentTenths(day.daysLived, Cycle::Physical) / 10.0,
+        percentTenths(day.daysLived, Cycle::Emotional) / 10.0,
+        percentTenths(day.daysLived, Cycle::Intellectual) / 10.0,
         std::move(notes.marks),
         std::move(notes.specials)};
-    Json object = Json::object();
-    for (size_t k = 0; k < values.size(); ++k) object[kChartColumns[k]] = values[k];
-    days.push_back(std::move(object));
+    // The same keys day after day: the object's places are used again.
+    for (size_t k = 0; k < values.size(); ++k) object[kChartColumns[k]] = std::move(values[k]);
+    json += day.index == 1 ? "\n    " : ",\n    ";
+    json += object.dump();
   }
-  const Json chart = {
-      {"person",
-       {{"name", cp437TextToUtf8(request.name)}, {"birthdate", isoDate(request.birthdate)}}},
-      {"from", isoDate(request.firstDate)},
-      {"days", request.days},
-      {"chart", std::move(days)}};
-  return chart.dump(2) + "\n";
+  return json + "\n  ]\n}\n";
 }
 
 }  // namespace trv

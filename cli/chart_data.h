@@ -18,13 +18,13 @@ inline constexpr std::array<const char*, 11> kChartColumns = {
     "date",         "weekday",       "days_lived",       "physical", "emotional", "intellectual",
     "physical_pct", "emotional_pct", "intellectual_pct", "critical", "special"};
 
-// The cycle's percentage (cyclePercent) rounded to one decimal.
-double roundedPercent(int64_t daysLived, Cycle cycle);
+// The cycle's percentage (cyclePercent) in tenths, rounded: -631 for -63.1.
+int percentTenths(int64_t daysLived, Cycle cycle);
 
 // The header row, then one row per day; lines end in CR LF.
 std::string chartCsv(const ChartRequest& request);
 // {"person": {"name", "birthdate"}, "from", "days", "chart": [one object per
-// day, keyed by the columns]}; critical and special are arrays.
+// day, keyed by the columns, a line each]}; critical and special are arrays.
 std::string chartJson(const ChartRequest& request);
 
 // A CSV field, quoted when it holds a comma, a quote or a line end.

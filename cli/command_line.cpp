@@ -22,6 +22,8 @@ namespace {
 
 namespace texts = cli_texts;
 
+constexpr size_t kRoomForCoverAndHeadings = 16384;
+
 // The request of the dialogs for a person and a first date.
 ChartRequest requestFor(const Person& person, const Date& first) {
   ChartRequest request;
@@ -60,7 +62,15 @@ std::string chartOutput(const ChartCommand& chart, const Date& today) {
   }
   const ChartPrintSetup setup{printerSettings(),
                               chart.cover ? preparerMessage() : std::vector<std::string>{}, today};
-  return jobAs(chart.output.format, chartJobBytes(request, setup));
+  if (chart.output.format == Format::Pdf) return printedPdf(chartJobBytes(request, setup));
+  // The text as the pages are composed, without the job's bytes in between;
+  // a day takes at most two lines of 80 characters.
+  TextPrinter text;
+  text.reserve(static_cast<size_t>(request.days) * 2 * 81 + kRoomForCoverAndHeadings);
+  PrinterStream printer(text);
+  composeChartJob(printer, request, setup);
+  printer.endJob();
+  return text.take();
 }
 
 std::string forecastOutput(const ForecastCommand& forecast) {

@@ -15,24 +15,44 @@ constexpr char kFormFeed = '\f';
 // jobs send (ESC @, ESC E) are the escape and one letter.
 constexpr char kMasterSelect = '!';
 
+// Printable ASCII, and the line and form feeds, stand for themselves.
+bool plain(char c) {
+  const auto byte = static_cast<uint8_t>(c);
+  return (byte >= 32 && byte < 127) || c == kLineFeed || c == kFormFeed;
+}
+
 }  // namespace
 
-std::string printedText(std::string_view job) {
-  std::string text;
-  text.reserve(job.size() + job.size() / 8);
-  for (size_t at = 0; at < job.size(); ++at) {
-    const auto byte = static_cast<uint8_t>(job[at]);
-    if (job[at] == kEscape) {
-      at += at + 1 < job.size() && job[at + 1] == kMasterSelect ? 2 : 1;
-    } else if (job[at] == kLineFeed || job[at] == kFormFeed) {
-      text += job[at];
-    } else if (byte >= 128) {
-      text += cp437ToUtf8(byte);
-    } else if (byte >= 32) {
-      text += job[at];
+void TextPrinter::write(std::string_view bytes) {
+  for (size_t at = 0; at < bytes.size();) {
+    if (afterEscape_) {
+      afterEscape_ = false;
+      toSkip_ = bytes[at++] == kMasterSelect ? 1 : 0;
+      continue;
     }
+    if (toSkip_ > 0) {
+      --toSkip_;
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < bytes.size() && plain(bytes[end])) ++end;
+    text_.append(bytes.substr(at, end - at));
+    if (end == bytes.size()) break;
+    const auto byte = static_cast<uint8_t>(bytes[end]);
+    if (bytes[end] == kEscape) {
+      afterEscape_ = true;
+    } else if (byte >= 127) {
+      text_ += cp437ToUtf8(byte);
+    }
+    at = end + 1;
   }
-  return text;
+}
+
+std::string printedText(std::string_view job) {
+  TextPrinter printer;
+  printer.write(job);
+  return printer.take();
 }
 
 std::string printedPdf(std::string_view job) { return jobPdf(job); }

@@ -2,6 +2,8 @@
 // then written; any failure before the write leaves nothing written.
 #include "cli/command_line.h"
 
+#include <algorithm>
+
 #include "cli/arguments.h"
 #include "cli/chart_data.h"
 #include "cli/cli_texts.h"
@@ -64,7 +66,7 @@ std::string chartOutput(const ChartCommand& chart, const Date& today) {
                               chart.cover ? preparerMessage() : std::vector<std::string>{}, today};
   if (chart.output.format == Format::Pdf) return printedPdf(chartJobBytes(request, setup));
   // The text as the pages are composed, without the job's bytes in between;
-  // a day takes at most two lines of 80 characters.
+  // most days take no more than two lines of 80 characters.
   TextPrinter text;
   text.reserve(static_cast<size_t>(request.days) * 2 * 81 + kRoomForCoverAndHeadings);
   PrinterStream printer(text);
@@ -113,8 +115,11 @@ void run(const Command& command, CommandLineContext& context) {
   }
 }
 
+// The failure in one line.
 int failed(CommandLineContext& context, const std::exception& e, int status) {
-  context.err << texts::kMessageStart << e.what() << '\n';
+  std::string message = e.what();
+  std::replace(message.begin(), message.end(), '\n', ' ');
+  context.err << texts::kMessageStart << message << '\n';
   context.err.flush();
   return status;
 }

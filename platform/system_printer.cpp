@@ -4,23 +4,18 @@
 
 #include <cups/cups.h>
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "core/cp437.h"
@@ -230,96 +225,6 @@ struct SpoolRemover {
 
 }  // namespace
 
-// The job's PDF drawn in a thread of its own while the job is printed: it
-// reads the spool file as it grows and draws each sheet as the paper
-// leaves it, so that at the job's end only the document's saving is left.
-class SystemPrinter::BackgroundDrawing {
- public:
-  BackgroundDrawing(const std::string& path, const SystemPrinterOptions& options, off_t size)
-      : path_(path),
-        spool_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)),
-        printout_(std::make_unique<PdfPrintout>(options.paper, options.fonts)),
-        written_(size) {
-    if (!spool_) throw PrinterFailure(errnoText(path));
-    // Signals are for the program's own thread.
-    sigset_t all, before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &before);
-    thread_ = std::thread([this] { run(); });
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  }
-  ~BackgroundDrawing() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_one();
-    if (thread_.joinable()) thread_.join();
-  }
-  BackgroundDrawing(const BackgroundDrawing&) = delete;
-  BackgroundDrawing& operator=(const BackgroundDrawing&) = delete;
-
-  // The spool file now holds size bytes.
-  void grown(off_t size) {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      written_ = size;
-    }
-    changed_.notify_one();
-  }
-
-  // The drawing of the whole job once the thread has caught up; null when
-  // it must be drawn again with the fallback fonts.
-  std::unique_ptr<PdfPrintout> finish() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      done_ = true;
-    }
-    changed_.notify_one();
-    thread_.join();
-    if (failure_) std::rethrow_exception(failure_);
-    if (!printout_->finish()) return nullptr;
-    return std::move(printout_);
-  }
-
- private:
-  void run() {
-    try {
-      std::string piece(kSpoolChunk, '\0');
-      off_t read = 0;
-      for (;;) {
-        off_t until = 0;
-        {
-          std::unique_lock<std::mutex> lock(mutex_);
-          changed_.wait(lock, [&] { return stop_ || done_ || written_ > read; });
-          if (stop_ || (done_ && written_ == read)) return;
-          until = written_;
-        }
-        while (read < until) {
-          const size_t want = static_cast<size_t>(std::min<off_t>(until - read, kSpoolChunk));
-          const ssize_t n = readAll(spool_.get(), piece.data(), want, read);
-          if (n <= 0) throw PrinterFailure(errnoText(path_));
-          printout_->feed(std::string_view(piece.data(), static_cast<size_t>(n)));
-          read += n;
-        }
-      }
-    } catch (...) {
-      failure_ = std::current_exception();
-    }
-  }
-
-  const std::string path_;
-  const UniqueFd spool_;
-  std::unique_ptr<PdfPrintout> printout_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  off_t written_;
-  bool done_ = false;
-  bool stop_ = false;
-  std::exception_ptr failure_;
-  std::thread thread_;
-};
-
 SystemPrinter::SystemPrinter(SystemPrinterOptions options) : options_(std::move(options)) {}
 
 // What is held back goes to the spool, for the program that goes on with
@@ -333,8 +238,7 @@ SystemPrinter::~SystemPrinter() {
 
 void SystemPrinter::write(std::string_view bytes) {
   if (!checked_) {
-    const std::unique_ptr<Queue> queue = Queue::find(options_.connectTimeoutMs);
-    pdfWanted_ = !queue || !queue->raw();
+    Queue::find(options_.connectTimeoutMs);
     checked_ = true;
   }
   if (!spool_) startJob();
@@ -343,18 +247,12 @@ void SystemPrinter::write(std::string_view bytes) {
 }
 
 // The spool is opened for the job, which keeps the title of its start:
-// the one it was given here, or in the program that began it. The PDF is
-// drawn from the bytes already there on.
+// the one it was given here, or in the program that began it.
 void SystemPrinter::startJob() {
   spool_.reset(::open(options_.spoolFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
   if (!spool_) throw PrinterFailure(errnoText(options_.spoolFile));
-  struct stat info {};
-  if (fstat(spool_.get(), &info) != 0) throw PrinterFailure(errnoText(options_.spoolFile));
-  spoolSize_ = info.st_size;
   if (!runValue(kJobTitle))
     setRunValue(kJobTitle, title_.empty() ? texts::kDefaultJobTitle : title_);
-  if (pdfWanted_)
-    drawing_ = std::make_unique<BackgroundDrawing>(options_.spoolFile, options_, spoolSize_);
 }
 
 void SystemPrinter::flush() {
@@ -364,8 +262,6 @@ void SystemPrinter::flush() {
     ~Emptied() { bytes.clear(); }
   } emptied{held_};
   writeWhole(spool_.get(), held_, options_.spoolFile);
-  spoolSize_ += static_cast<off_t>(held_.size());
-  if (drawing_) drawing_->grown(spoolSize_);
 }
 
 void SystemPrinter::endJob() {
@@ -381,25 +277,15 @@ void SystemPrinter::endJob() {
   struct stat info {};
   if (fstat(spool.get(), &info) != 0) throw PrinterFailure(errnoText(options_.spoolFile));
   if (info.st_size > 0) deliver(spool.get(), title);
-  drawing_.reset();
   title_.clear();
 }
 
 void SystemPrinter::abandonJob() {
   held_.clear();
-  drawing_.reset();
   spool_.reset();
   checked_ = false;
   clearRunValue(kJobTitle);
   ::unlink(options_.spoolFile.c_str());
-}
-
-// The PDF of the job: the one drawn while it was printed, or drawn now.
-std::unique_ptr<PdfPrintout> SystemPrinter::drawn(int spool) {
-  const std::unique_ptr<BackgroundDrawing> drawing = std::move(drawing_);
-  std::unique_ptr<PdfPrintout> printout;
-  if (drawing) printout = asPrinterWork([&] { return drawing->finish(); });
-  return printout ? std::move(printout) : drawJob(spool, options_.spoolFile, options_);
 }
 
 void SystemPrinter::deliver(int spool, const std::string& title) {
@@ -407,11 +293,10 @@ void SystemPrinter::deliver(int spool, const std::string& title) {
   if (!queue) {
     writeFiles(spool);
   } else if (queue->raw()) {
-    drawing_.reset();
     queue->send(title, CUPS_FORMAT_RAW,
                 [&](const Sink& sink) { readSpool(spool, options_.spoolFile, sink); });
   } else {
-    const std::unique_ptr<PdfPrintout> printout = drawn(spool);
+    const std::unique_ptr<PdfPrintout> printout = drawJob(spool, options_.spoolFile, options_);
     if (printout->pageCount() > 0) queue->send(title, CUPS_FORMAT_PDF, documentOf(*printout));
   }
 }
@@ -424,7 +309,7 @@ void SystemPrinter::writeFiles(int spool) {
   if (!fd) throw PrinterFailure(errnoText(raw));
   std::string pdf;
   try {
-    const std::unique_ptr<PdfPrintout> printout = drawn(spool);
+    const std::unique_ptr<PdfPrintout> printout = drawJob(spool, options_.spoolFile, options_);
     if (printout->pageCount() > 0) {
       const std::time_t now = options_.clock();
       std::tm local{};

@@ -66,21 +66,15 @@ class SystemPrinter : public PrinterDevice {
   void abandonJob() override;
 
  private:
-  class BackgroundDrawing;
-
   void startJob();
-  std::unique_ptr<PdfPrintout> drawn(int spool);
   void deliver(int spool, const std::string& title);
   void writeFiles(int spool);
 
   SystemPrinterOptions options_;
   UniqueFd spool_;
-  off_t spoolSize_ = 0;
   std::string held_;  // bytes not yet in the spool file
   std::string title_;
   bool checked_ = false;
-  bool pdfWanted_ = true;  // no raw queue takes the job
-  std::unique_ptr<BackgroundDrawing> drawing_;
 };
 
 }  // namespace trv

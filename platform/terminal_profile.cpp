@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string_view>
 
 #include "core/cp437.h"
@@ -143,12 +144,20 @@ TerminalProfile makeProfile(const TerminfoFacts& facts, const Charset& charset,
   profile.blink = facts.blink;
   profile.reverse = facts.reverse;
 
-  profile.moveTo = [cup = facts.cursorAddress](int row, int column) {
-    return expandCapability(cup, row - 1, column - 1);
+  // Each move is expanded once: terminfo takes a microsecond or so for it,
+  // and a frame asks for dozens.
+  profile.moveTo = [cup = facts.cursorAddress,
+                    known = std::make_shared<std::map<int, std::string>>()](int row, int column) {
+    auto [move, added] = known->try_emplace(row * 65536 + column);
+    if (added) move->second = expandCapability(cup, row - 1, column - 1);
+    return move->second;
   };
   if (!facts.cursorRightBy.empty()) {
-    profile.moveRightBy = [cuf = facts.cursorRightBy](int count) {
-      return expandCapability(cuf, count);
+    profile.moveRightBy = [cuf = facts.cursorRightBy,
+                           known = std::make_shared<std::map<int, std::string>>()](int count) {
+      auto [move, added] = known->try_emplace(count);
+      if (added) move->second = expandCapability(cuf, count);
+      return move->second;
     };
   }
   profile.moveRight = facts.cursorRight;

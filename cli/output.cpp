@@ -1,4 +1,5 @@
-// Writing standard output, and a file through a temporary file and a rename.
+// Writing standard output, and a file through a temporary file and a rename
+// (a device or a pipe as it is).
 #include "cli/output.h"
 
 #include <fcntl.h>
@@ -50,7 +51,7 @@ class TemporaryFile {
 
   bool created() const { return static_cast<bool>(fd_); }
   // Writes the bytes, makes them durable and renames the file into place.
-  bool commit(std::string_view bytes, const std::string& target) {
+  bool commit(std::string_view bytes, const std::filesystem::path& target) {
     if (::fchmod(fd_.get(), createdFileMode()) != 0 || !writeAll(fd_.get(), bytes) ||
         ::fsync(fd_.get()) != 0 || !fd_.close()) {
       return false;
@@ -64,6 +65,31 @@ class TemporaryFile {
   std::string name_;
   UniqueFd fd_;
 };
+
+// Where the file named is written: a symbolic link is followed to the file
+// it names, so that the link stays a link.
+std::filesystem::path placeOf(const std::string& file) {
+  std::error_code error;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, error))) {
+    std::filesystem::path target = std::filesystem::weakly_canonical(file, error);
+    if (!error) return target;
+  }
+  return file;
+}
+
+// A device or a pipe (such as /dev/null) has no place to rename a file
+// into: it is written as it is.
+bool isStream(const std::filesystem::path& place) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(place, error);
+  return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+         !std::filesystem::is_directory(status);
+}
+
+bool writeStream(const std::filesystem::path& place, std::string_view bytes) {
+  UniqueFd fd(::open(place.c_str(), O_WRONLY | O_CLOEXEC));
+  return fd && writeAll(fd.get(), bytes) && fd.close();
+}
 
 }  // namespace
 
@@ -81,8 +107,13 @@ void deliver(const Output& output, std::string_view bytes, std::ostream& out) {
     if (!out) cannotWrite(texts::kStandardOutput);
     return;
   }
-  TemporaryFile file(output.file);
-  if (!file.created() || !file.commit(bytes, output.file)) {
+  const std::filesystem::path place = placeOf(output.file);
+  if (isStream(place)) {
+    if (!writeStream(place, bytes)) cannotWrite(named(texts::kFile, output.file));
+    return;
+  }
+  TemporaryFile file(place);
+  if (!file.created() || !file.commit(bytes, place)) {
     cannotWrite(named(texts::kFile, output.file));
   }
 }

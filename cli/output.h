@@ -1,6 +1,7 @@
 // Where a command's bytes go: standard output, or a file that is written
 // whole or not at all (a temporary file beside it, then renamed into its
-// place).
+// place; through a symbolic link, beside the file it names). A device or a
+// pipe named as the file is written as it is.
 #pragma once
 
 #include <ostream>

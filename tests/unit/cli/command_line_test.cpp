@@ -1,14 +1,15 @@
 // The command line run in a directory of data files: a table of bad
 // inputs, each with its exit status, its one-line message and nothing
 // written; persons from NAMES.DAT; the names listed, added and removed, each
-// change writing only its own record; files written whole or not at all;
-// binary formats refused on a terminal.
+// change writing only its own record; files written whole or not at all,
+// through a link or into a pipe; binary formats refused on a terminal.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/unit/cli/cli_support.h"
@@ -228,6 +229,36 @@ TEST(CommandLineOutput, AFileIsReplacedWholeWithTheModeOfANewFile) {
   EXPECT_EQ(fs::status("chart.txt").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(directoryFiles().size(), 1u) << "no temporary file is left";
+}
+
+// Through a link the file it names is replaced and the link stays; a pipe
+// has no place to rename into and is written as it is.
+TEST(CommandLineOutput, ALinkStaysALinkAndAPipeIsWrittenInto) {
+  TempDir dir;
+  const std::vector<std::string> chart = {"chart", "Ann", "1970-01-01", "--days", "2"};
+  const std::string text = runTrvl(chart).out;
+  auto to = [&](const std::string& file) {
+    std::vector<std::string> arguments = chart;
+    arguments.insert(arguments.end(), {"-o", file});
+    return runTrvl(arguments);
+  };
+
+  fs::create_directory("shared");
+  writeFile("shared/chart.txt", "old");
+  fs::create_symlink("shared/chart.txt", "chart.txt");
+  EXPECT_EQ(to("chart.txt").status, 0);
+  EXPECT_TRUE(fs::is_symlink("chart.txt"));
+  EXPECT_EQ(readFile("shared/chart.txt"), text);
+  EXPECT_EQ(std::distance(fs::directory_iterator("shared"), fs::directory_iterator()), 1);
+
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  std::string piped;
+  std::thread reader([&] { piped = readFile("pipe"); });
+  const test::CommandRun run = to("pipe");
+  reader.join();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(piped, text);
+  EXPECT_EQ(fs::status("pipe").type(), fs::file_type::fifo);
 }
 
 TEST(CommandLineOutput, TextFormatsGoToATerminal) {

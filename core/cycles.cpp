@@ -1,6 +1,7 @@
 // Cycle positions and critical-day marks.
 #include "core/cycles.h"
 
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -33,15 +34,19 @@ CycleValues cycleValues(int64_t d) {
 }
 
 CycleValues CycleValueTable::values(int64_t d) {
-  return {value(d, Cycle::Physical), value(d, Cycle::Emotional), value(d, Cycle::Intellectual)};
+  return {value<Cycle::Physical>(d), value<Cycle::Emotional>(d), value<Cycle::Intellectual>(d)};
 }
 
-int CycleValueTable::value(int64_t d, Cycle cycle) {
+template <Cycle cycle>
+int CycleValueTable::value(int64_t d) {
   // Far beyond any day count the exponent alone might not fix the rounding.
   constexpr int64_t kLargest = int64_t{1} << 40;
   if (d < 0 || d >= kLargest) return cycleValue(d, cycle);
-  const int period = kCycles[static_cast<int>(cycle)].period;
-  const int row = d < period ? 0 : 1 + std::ilogb(static_cast<double>(d) / period);
+  constexpr int period = kCycles[static_cast<int>(cycle)].period;
+  // The binary exponent of d / period, read from the bits of the double (a
+  // normal number of at least 1).
+  const auto bits = std::bit_cast<uint64_t>(static_cast<double>(d) / period);
+  const int row = d < period ? 0 : static_cast<int>((bits >> 52) & 0x7FF) - 1022;
   int8_t& known =
       known_[static_cast<size_t>(cycle)][static_cast<size_t>(row * period + d % period)];
   if (known == 0) known = static_cast<int8_t>(cycleValue(d, cycle));

@@ -48,7 +48,8 @@ class CycleValueTable {
   CycleValues values(int64_t d);
 
  private:
-  int value(int64_t d, Cycle cycle);
+  template <Cycle cycle>
+  int value(int64_t d);
 
   // Per cycle, a row of its places for each exponent (row 0: d below one
   // period); 0 where not yet known.

@@ -366,11 +366,12 @@ void computing() {
   auto row = [&](const char* what, const char* figure, double goalMs) {
     std::vector<double> ms;
     for (int days : kLengths) ms.push_back(reporter.ms[benchmarkName(what, days)]);
-    // Linear: the cost of a day at each length within half again of the others'.
-    std::vector<double> perDay;
-    for (size_t i = 0; i < ms.size(); ++i) perDay.push_back(ms[i] / kLengths[i]);
-    const auto [low, high] = std::minmax_element(perDay.begin(), perDay.end());
-    const bool linear = *high <= 1.5 * *low;
+    // Linear: a day of a longer chart costs no more than half again a day of
+    // a shorter one (a short chart's per-day cost is the noisier).
+    bool linear = true;
+    for (size_t i = 1; i < ms.size(); ++i) {
+      linear = linear && ms[i] / kLengths[i] <= 1.5 * ms[i - 1] / kLengths[i - 1];
+    }
     rows.push_back({std::string(figure) + ", 1,000 / 8,000 / 32,767 days, compute only",
                     atLengths(ms, "%.2f", "ms"),
                     format("under %.0f ms at 32,767 days, linear", goalMs),

@@ -32,11 +32,6 @@ constexpr Colours kPhysicalColours{{11, kKeepColour}, {7, kKeepColour}};
 constexpr Colours kIntellectualColours{{14, kKeepColour}, {7, kKeepColour}};
 constexpr Colours kBrightColours{{15, kKeepColour}, {15, kKeepColour}};
 
-Date today(Console& console) {
-  const LocalDateTime now = console.now();
-  return {now.month, now.day, now.year};
-}
-
 class ScreenChart {
  public:
   explicit ScreenChart(Console& console) : c_(console) {}
@@ -102,7 +97,7 @@ std::vector<std::string> preparerMessage() {
 
 void printChartBody(TrvlState& state, const ChartRequest& request) {
   const PrintedChart chart =
-      composeChartBody(state.printer, request, readPrinterSettings(), today(state.console));
+      composeChartBody(state.printer, request, readPrinterSettings(), state.console.today());
   state.pageCounter = chart.pages;
   state.singleSheet = chart.singleSheet;
 }
@@ -114,7 +109,7 @@ void printCoverSheet(TrvlState& state, const ChartRequest& request) {
 }
 
 void printChartJob(TrvlState& state, const ChartRequest& request) {
-  const ChartPrintSetup setup{readPrinterSettings(), preparerMessage(), today(state.console)};
+  const ChartPrintSetup setup{readPrinterSettings(), preparerMessage(), state.console.today()};
   const PrintedChart chart = composeChartJob(state.printer, request, setup);
   state.pageCounter = chart.pages;
   state.singleSheet = chart.singleSheet;

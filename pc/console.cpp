@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 
 #include "pc/keys.h"
@@ -380,12 +379,9 @@ void Console::pause(int64_t micros) {
   backend_.sleepMicros(micros);
 }
 
-std::string Console::dateText() {
+Date Console::today() {
   const LocalDateTime t = now();
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", t.month % 100, t.day % 100,
-                t.year % 10000);
-  return buffer;
+  return {t.month, t.day, t.year};
 }
 
 void Console::checkEscape() {

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/calendar.h"
 #include "pc/backend.h"
 #include "pc/keys.h"
 #include "pc/screen.h"
@@ -154,8 +155,8 @@ class Console {
     ++operations_;
     return backend_.localNow();
   }
-  // The system date as "MM-DD-YYYY".
-  std::string dateText();
+  // The system date.
+  Date today();
 
   void armF10() { f10Armed_ = true; }
   bool f10Armed() const { return f10Armed_; }

@@ -61,12 +61,8 @@ bool pairRefused(const std::array<char, kPlaces>& digits, int unitsPlace) {
 
 // The system date, shown as three numbers over the field and its dashes.
 EnteredDate today(Console& console, const DateFieldLayout& field) {
-  const std::string text = console.dateText();
   EnteredDate entered;
-  Date& date = entered.date;
-  date.month = static_cast<int>(leadingWholeNumber(text.substr(0, 2)));
-  date.day = static_cast<int>(leadingWholeNumber(text.substr(3, 2)));
-  date.year = static_cast<int>(leadingWholeNumber(text.substr(6, 4)));
+  const Date& date = entered.date = console.today();
   console.printAt(field.row, field.monthColumn, formatNumber(date.month));
   console.printAt(field.row, field.monthColumn + 3, formatNumber(date.day));
   console.printAt(field.row, field.monthColumn + 6, formatNumber(date.year));

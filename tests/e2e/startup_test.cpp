@@ -29,8 +29,11 @@ Session::Options atMenu() {
   return options;
 }
 
+// The menu stands whole: its title, its last item, and the frame's bottom
+// row, which the terminal receives last.
 bool menuShown(Session& s) {
-  return s.waitForText(8, 26, kMenuTitle) && s.waitForText(19, 30, "(E)xit - Return To DOS");
+  return s.waitForText(8, 26, kMenuTitle) && s.waitForText(19, 30, "(E)xit - Return To DOS") &&
+         s.waitForText(23, 21, kMaker);
 }
 
 bool endsWith(const std::string& text, std::string_view end) {

@@ -58,4 +58,13 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string namesRecord(std::string_view name, std::string_view birthdate, char spare) {
+  std::string record(name.substr(0, 23));
+  record.resize(23, ' ');
+  record += birthdate.substr(0, 10);
+  record.resize(33, ' ');
+  record.resize(128, spare);
+  return record;
+}
+
 }  // namespace trv::test

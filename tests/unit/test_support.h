@@ -70,6 +70,9 @@ std::vector<std::string> split(const std::string& text, const std::string& by);
 std::string typedDate(const Date& date);
 
 std::string readFile(const std::filesystem::path& path);
+// A NAMES.DAT record: the name in 23 characters, the birthdate text in 10,
+// then 95 spare bytes.
+std::string namesRecord(std::string_view name, std::string_view birthdate, char spare = ' ');
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace trv::test

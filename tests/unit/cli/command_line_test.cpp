@@ -25,15 +25,7 @@ using test::runTrvl;
 using test::TempDir;
 using test::writeFile;
 
-// A NAMES.DAT record: name, birthdate text, spare bytes as given.
-std::string namesRecord(const std::string& name, const std::string& birthdate, char spare = ' ') {
-  std::string record = name;
-  record.resize(23, ' ');
-  record += birthdate;
-  record.resize(33, ' ');
-  record.resize(128, spare);
-  return record;
-}
+using test::namesRecord;
 
 // Entries 1-6: Ann Lee; empty; "BOB  SMITH" (picked as BOB) born 9 June
 // 1995; a bad birthdate; ann lee again; a name without a birthdate. The

@@ -56,13 +56,7 @@ class WatchedPrinter : public test::RecordingPrinter {
   }
 };
 
-std::string namesRecord(const std::string& name, const std::string& birthdate) {
-  std::string record = name;
-  record.resize(23, ' ');
-  record += birthdate;
-  record.resize(128, ' ');
-  return record;
-}
+using test::namesRecord;
 
 // trvlmod3 and trvl's launcher on a fresh console in a fresh directory,
 // COMPAT.DAT holding the token and NAMES.DAT a good and a bad entry.

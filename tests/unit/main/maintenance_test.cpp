@@ -12,23 +12,17 @@ namespace trv {
 namespace {
 
 using test::HeadlessConsole;
+using test::namesRecord;
 using test::readFile;
 using test::TempDir;
 using test::writeFile;
-
-std::string record(std::string_view name, std::string_view birthdate) {
-  std::string r(name);
-  r.resize(23, ' ');
-  std::string b(birthdate);
-  b.resize(10, ' ');
-  return r + b + std::string(95, ' ');
-}
 
 const std::string kBlankRecord(128, ' ');
 
 // Three entries, the second empty.
 std::string threeEntries() {
-  return record("JOHN SMITH", "06091995") + kBlankRecord + record("MARY JONES", "12251960");
+  return namesRecord("JOHN SMITH", "06091995") + kBlankRecord +
+         namesRecord("MARY JONES", "12251960");
 }
 
 struct MaintenanceRun {
@@ -86,37 +80,40 @@ TEST(Maintenance, ChangesRewriteWholeRecordsAndListAgain) {
   const std::string base = threeEntries();
   const ChangeCase cases[] = {
       {"A2\rANNE LEE\r03151980\r",
-       record("JOHN SMITH", "06091995") + record("ANNE LEE", "03151980") +
-           record("MARY JONES", "12251960"),
+       namesRecord("JOHN SMITH", "06091995") + namesRecord("ANNE LEE", "03151980") +
+           namesRecord("MARY JONES", "12251960"),
        6, 7, "03-15-1980 ANNE LEE"},
       {"a1\rNEW NAME\r01011999\r",
-       record("NEW NAME", "01011999") + kBlankRecord + record("MARY JONES", "12251960"), 5, 7,
-       "01-01-1999 NEW NAME  "},
+       namesRecord("NEW NAME", "01011999") + kBlankRecord + namesRecord("MARY JONES", "12251960"),
+       5, 7, "01-01-1999 NEW NAME  "},
       {"E2\rEDITED\r02021990\r",
-       record("JOHN SMITH", "06091995") + record("EDITED", "02021990") +
-           record("MARY JONES", "12251960"),
+       namesRecord("JOHN SMITH", "06091995") + namesRecord("EDITED", "02021990") +
+           namesRecord("MARY JONES", "12251960"),
        6, 7, "02-02-1990 EDITED"},
       {"e3\r  spaced  name\r  07041976  \r",
-       record("JOHN SMITH", "06091995") + kBlankRecord + record("  spaced  name", "07041976"), 7, 7,
-       "07-04-1976   spaced  name"},
-      {"D1\r", kBlankRecord + kBlankRecord + record("MARY JONES", "12251960"), 5, 7,
+       namesRecord("JOHN SMITH", "06091995") + kBlankRecord +
+           namesRecord("  spaced  name", "07041976"),
+       7, 7, "07-04-1976   spaced  name"},
+      {"D1\r", kBlankRecord + kBlankRecord + namesRecord("MARY JONES", "12251960"), 5, 7,
        std::string(34, ' ')},
-      {"d3\r", record("JOHN SMITH", "06091995") + kBlankRecord + kBlankRecord, 7, 7,
+      {"d3\r", namesRecord("JOHN SMITH", "06091995") + kBlankRecord + kBlankRecord, 7, 7,
        std::string(34, ' ')},
       {"A2\rA NAME OF THIRTY CHARACTERS!\r0101199912345\r",
-       record("JOHN SMITH", "06091995") + record("A NAME OF THIRTY CHARAC", "0101199912") +
-           record("MARY JONES", "12251960"),
+       namesRecord("JOHN SMITH", "06091995") +
+           namesRecord("A NAME OF THIRTY CHARAC", "0101199912") +
+           namesRecord("MARY JONES", "12251960"),
        6, 7, "01-01-1999 A NAME OF THIRTY CHARAC"},
       {"A2\rNO DATE\r\r",
-       record("JOHN SMITH", "06091995") + record("NO DATE", "") + record("MARY JONES", "12251960"),
+       namesRecord("JOHN SMITH", "06091995") + namesRecord("NO DATE", "") +
+           namesRecord("MARY JONES", "12251960"),
        6, 7, "           NO DATE"},
-      {"A6\rSIX\r06061966\r", base + kBlankRecord + kBlankRecord + record("SIX", "06061966"), 10, 7,
-       "06-06-1966 SIX"},
-      {"A34\rLAST\r12121912\r", base + std::string(30 * 128, ' ') + record("LAST", "12121912"), 21,
-       46, "12-12-1912 LAST"},
+      {"A6\rSIX\r06061966\r", base + kBlankRecord + kBlankRecord + namesRecord("SIX", "06061966"),
+       10, 7, "06-06-1966 SIX"},
+      {"A34\rLAST\r12121912\r", base + std::string(30 * 128, ' ') + namesRecord("LAST", "12121912"),
+       21, 46, "12-12-1912 LAST"},
       {"A2.6\rROUNDED\r01011990\r",
-       record("JOHN SMITH", "06091995") + kBlankRecord + record("ROUNDED", "01011990"), 7, 7,
-       "01-01-1990 ROUNDED"},
+       namesRecord("JOHN SMITH", "06091995") + kBlankRecord + namesRecord("ROUNDED", "01011990"), 7,
+       7, "01-01-1990 ROUNDED"},
   };
   for (const ChangeCase& c : cases) {
     MaintenanceRun t;
@@ -146,8 +143,8 @@ TEST(Maintenance, ClicksOnTheCommandsAndTheEntries) {
   t.h.backend.click(1, 23, static_cast<uint8_t>(bottom.find("ESC") + 1));
   t.run("");
   ASSERT_TRUE(t.left);
-  EXPECT_EQ(readFile(kNamesFile),
-            record("JOHN SMITH", "06091995") + record("ANN LEE", "07041976") + record("", ""));
+  EXPECT_EQ(readFile(kNamesFile), namesRecord("JOHN SMITH", "06091995") +
+                                      namesRecord("ANN LEE", "07041976") + namesRecord("", ""));
 }
 
 TEST(Maintenance, AnswersThatChangeNothing) {

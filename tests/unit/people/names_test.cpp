@@ -12,30 +12,23 @@ namespace trv {
 namespace {
 
 using test::HeadlessConsole;
+using test::namesRecord;
 using test::readFile;
 using test::TempDir;
 using test::writeFile;
 
-std::string record(std::string_view name, std::string_view birthdate, char spare = ' ') {
-  std::string r(name);
-  r.resize(23, ' ');
-  std::string b(birthdate);
-  b.resize(10, ' ');
-  return r + b + std::string(95, spare);
-}
-
 // Twenty records; the spare bytes of some hold stray bytes readers ignore.
 std::string fixtureFile() {
-  std::vector<std::string> records(20, record("", ""));
-  records[0] = record("JOHN SMITH", "06091995", 'z');
-  records[2] = record("ANN  LEE", "6-9-1995");
-  records[3] = record("ABCDEFGHIJKLMNOPQRSTUVW", "12251960", '\0');
-  records[4] = record("NAME ONLY", "");
-  records[5] = record("ABCDEFGHIJKLMNOPQRSTUV", "01011950");
-  records[11] = record("TWELVE", "01121950");
-  records[12] = record("THIRTEEN", "01131950");
-  records[17] = record("RIGHT SIDE", "07041976");
-  records[19] = record("LAST ONE", "02292000");
+  std::vector<std::string> records(20, namesRecord("", ""));
+  records[0] = namesRecord("JOHN SMITH", "06091995", 'z');
+  records[2] = namesRecord("ANN  LEE", "6-9-1995");
+  records[3] = namesRecord("ABCDEFGHIJKLMNOPQRSTUVW", "12251960", '\0');
+  records[4] = namesRecord("NAME ONLY", "");
+  records[5] = namesRecord("ABCDEFGHIJKLMNOPQRSTUV", "01011950");
+  records[11] = namesRecord("TWELVE", "01121950");
+  records[12] = namesRecord("THIRTEEN", "01131950");
+  records[17] = namesRecord("RIGHT SIDE", "07041976");
+  records[19] = namesRecord("LAST ONE", "02292000");
   std::string bytes;
   for (const std::string& r : records) bytes += r;
   return bytes;
@@ -138,13 +131,13 @@ TEST(NamesList, OddFilesAreListedWithoutHarm) {
   };
   const std::string zeros(128, '\0');
   const std::string partial =
-      record("FIRST", "01011990") + record("PARTIAL ONE", "02021990").substr(0, 40);
+      namesRecord("FIRST", "01011990") + namesRecord("PARTIAL ONE", "02021990").substr(0, 40);
   std::string long40;
-  for (int n = 1; n <= 40; ++n) long40 += record("ENTRY " + std::to_string(n), "03031990");
+  for (int n = 1; n <= 40; ++n) long40 += namesRecord("ENTRY " + std::to_string(n), "03031990");
   const Case cases[] = {
       {"a partial last record is padded with blanks", partial, 6, 7,
        shownEntry("02-02-1990", "PARTIAL ONE")},
-      {"a record cut inside the birthdate", record("X", "0101").substr(0, 25), 5, 7,
+      {"a record cut inside the birthdate", namesRecord("X", "0101").substr(0, 25), 5, 7,
        shownEntry("01-  -", "X")},
       {"zero bytes are shown as cells", zeros, 5, 7,
        std::string(2, '\0') + "-" + std::string(2, '\0') + "-" + std::string(4, '\0') + " " +
@@ -177,7 +170,7 @@ TEST(NamesList, AFileThatCannotBeOpenedIsReported) {
 TEST(NamesFile, ReadsRecordsByNumber) {
   TempDir dir;
   std::string bytes = fixtureFile();
-  for (int n = 21; n <= 36; ++n) bytes += record("BEYOND", "04041990");
+  for (int n = 21; n <= 36; ++n) bytes += namesRecord("BEYOND", "04041990");
   writeFile(kNamesFile, bytes);
   const PersonEntry first = readPersonEntry(1);
   EXPECT_EQ(first.name, "JOHN SMITH" + std::string(13, ' '));
@@ -197,11 +190,11 @@ TEST(NamesFile, ReadsRecordsByNumber) {
 TEST(NamesFile, AWriteChangesOnlyItsOwnRecord) {
   TempDir dir;
   std::string bytes;
-  for (int n = 1; n <= 40; ++n) bytes += record("P" + std::to_string(n), "01011990", 'z');
+  for (int n = 1; n <= 40; ++n) bytes += namesRecord("P" + std::to_string(n), "01011990", 'z');
   writeFile(kNamesFile, bytes);
   writePersonEntry(5, {"A NAME LONGER THAN TWENTY-THREE", "0101199012345"});
   std::string expected = bytes;
-  expected.replace(4 * 128, 128, record("A NAME LONGER THAN TWEN", "0101199012"));
+  expected.replace(4 * 128, 128, namesRecord("A NAME LONGER THAN TWEN", "0101199012"));
   EXPECT_EQ(readFile(kNamesFile), expected);
   writePersonEntry(35, {"OUTSIDE", "01011990"});
   writePersonEntry(0, {"OUTSIDE", "01011990"});
@@ -210,14 +203,15 @@ TEST(NamesFile, AWriteChangesOnlyItsOwnRecord) {
 
 TEST(NamesFile, AWriteBeyondTheEndAddsEmptyEntries) {
   TempDir dir;
-  const std::string start = record("ONE", "01011990") + record("TWO", "02021990").substr(0, 50);
+  const std::string start =
+      namesRecord("ONE", "01011990") + namesRecord("TWO", "02021990").substr(0, 50);
   writeFile(kNamesFile, start);
   writePersonEntry(5, {"FIVE", "05051990"});
   const std::string bytes = readFile(kNamesFile);
   ASSERT_EQ(bytes.size(), 5u * 128);
   EXPECT_EQ(bytes.substr(0, 128 + 50), start);
   EXPECT_EQ(bytes.substr(128 + 50, 3 * 128 - 50), std::string(3 * 128 - 50, ' '));
-  EXPECT_EQ(bytes.substr(4 * 128), record("FIVE", "05051990"));
+  EXPECT_EQ(bytes.substr(4 * 128), namesRecord("FIVE", "05051990"));
   EXPECT_TRUE(readPersonEntry(3).isEmpty());
   EXPECT_EQ(readPersonEntry(3).name, std::string(23, ' '));
 }

@@ -15,6 +15,7 @@
 
 #include "core/cp437.h"
 #include "platform/epson_pdf_charset.h"
+#include "platform/epson_pdf_contents.h"
 
 namespace trv {
 
@@ -376,9 +377,11 @@ class PdfDocument::Writer {
       flushCourier(0);
     }
     HPDF_Page_EndText(page);
+    if (page) contents_.add(page);
   }
 
   void save(const std::function<void(std::string_view)>& write) {
+    contents_.finish();
     HPDF_SaveToStream(doc_.get());
     check();
     char chunk[64 * 1024];
@@ -420,6 +423,7 @@ class PdfDocument::Writer {
   HPDF_Font courierBold_ = nullptr;
   HPDF_Font fallback_ = nullptr;
   HPDF_Font fallbackBold_ = nullptr;
+  PageContents contents_;
 };
 
 Paper localePaper() {

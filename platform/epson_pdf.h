@@ -96,9 +96,10 @@ struct PdfFonts {
 // The DejaVu Sans Mono fonts when they are installed.
 PdfFonts findFallbackFonts();
 
-// The PDF document of a job's sheets (libharu), drawn sheet by sheet; the
-// same sheets always give the same bytes. Errors of the PDF library show
-// as std::runtime_error from save.
+// The PDF document of a job's sheets (libharu), drawn sheet by sheet, each
+// sheet's content deflated as soon as it is drawn (epson_pdf_contents.h);
+// the same sheets always give the same bytes. Errors of the PDF library
+// show as std::runtime_error from addPage and save.
 class PdfDocument {
  public:
   PdfDocument(Paper paper, PdfFonts fonts);
@@ -130,6 +131,7 @@ std::string renderPdf(const std::vector<PrintedPage>& pages, Paper paper, const 
 // first sheet when any sheet needs them. A sheet that needs them after
 // sheets drawn without them stops the drawing: finish then says that the
 // job must be fed again from its start to a printout made with fallback.
+// Errors of the PDF library show as std::runtime_error from any call.
 class PdfPrintout {
  public:
   PdfPrintout(Paper paper, const PdfFonts& fonts, bool fallback = false);

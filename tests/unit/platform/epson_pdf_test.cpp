@@ -307,6 +307,7 @@ TEST_F(EpsonPdfTest, JobsGiveTheDocumentsTheyAlwaysGave) {
   };
   const Case cases[] = {
       {"a chart of 200 days", chartJob(200), Paper::Letter, fonts, 0x4fe4119d6b4a286cULL},
+      {"a chart of 3,000 days", chartJob(3000), Paper::Letter, fonts, 0xd15e1d73d5442585ULL},
       {"print modes and a blank sheet", modesJob(), Paper::A4, fonts, 0x7f3f4a8414c8b280ULL},
       {"no print", "", Paper::Letter, fonts, 0x3d473d9c8385a6f2ULL},
       {"nearest characters without the fonts", lateFallbackJob(), Paper::A4, PdfFonts{},

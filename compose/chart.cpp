@@ -225,14 +225,24 @@ void composeDayLine(const ChartDay& day, ChartMedium medium, ChartLine& line) {
   std::array<int, 4> columns = {day.values.e + 2, day.values.p + 2, day.values.i + 2,
                                 kMedianColumn};
   std::sort(columns.begin(), columns.end());
+  // The line is blank up to column 74 first; each letter then ends the run
+  // before it at the blanks before it, and the last run takes the blanks
+  // after it.
+  line.text.resize(kLastCycleColumn - 1, ' ');
   int last = 0;
   for (const int column : columns) {
     if (column == last || column < kFirstCycleColumn || column > kLastCycleColumn) continue;
     last = column;
     const char letter = cycleLetterAt(column, day.values);
-    putAt(line, column, std::string_view(&letter, 1), letterRole(letter));
+    line.runs.back().end = static_cast<size_t>(column - 1);
+    if (column == kLastCycleColumn) {
+      line.text.push_back(letter);
+    } else {
+      line.text[static_cast<size_t>(column - 1)] = letter;
+    }
+    line.runs.push_back({letterRole(letter), static_cast<size_t>(column)});
   }
-  padTo(line, kLastCycleColumn);
+  line.runs.back().end = line.text.size();
 }
 
 void composeSpecialDayLine(SpecialDay special, int age, ChartMedium medium, ChartLine& line) {

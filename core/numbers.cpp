@@ -18,12 +18,12 @@ std::string formatNumber(int64_t n) {
 }
 
 void appendNumber(std::string& text, int64_t n) {
-  char digits[24];
+  char number[24];
+  number[0] = n < 0 ? '-' : ' ';
   const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-  char* const end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
-  text += n < 0 ? '-' : ' ';
-  text.append(digits, static_cast<size_t>(end - digits));
-  text += ' ';
+  char* end = std::to_chars(number + 1, number + sizeof number - 1, magnitude).ptr;
+  *end++ = ' ';
+  text.append(number, static_cast<size_t>(end - number));
 }
 
 std::string formatReal(double x) {

@@ -12,13 +12,12 @@ namespace trv {
 namespace {
 constexpr int kIdlePollMs = 10;  // how long an empty readKeyNoWait waits for input
 
-// count cells from cells on of the one cell, by copies of what is filled.
+// count cells from cells on of the one cell, eight at a time from eight
+// made first (a copy from the cells just filled would wait for those writes).
 void fillCells(Cell* cells, size_t count, const Cell& cell) {
-  if (count == 0) return;
-  cells[0] = cell;
-  for (size_t filled = 1; filled < count; filled *= 2) {
-    std::memcpy(cells + filled, cells, std::min(filled, count - filled) * sizeof(Cell));
-  }
+  const Cell eight[8] = {cell, cell, cell, cell, cell, cell, cell, cell};
+  for (; count >= 8; count -= 8, cells += 8) std::memcpy(cells, eight, sizeof eight);
+  std::memcpy(cells, eight, count * sizeof(Cell));
 }
 }  // namespace
 
@@ -388,6 +387,7 @@ void Console::checkEscape() {
   ++operations_;
   if (!f10Armed_) return;
   if (backend_.inputCheckDue()) takeInput(0);
+  if (input_.empty()) return;
   auto f10 = std::find_if(input_.begin(), input_.end(),
                           [this](const InputEvent& e) { return isArmedF10(e); });
   if (f10 != input_.end()) {

@@ -1,4 +1,5 @@
 // The logo screen with its changing colours, and the screen blank.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -50,11 +51,13 @@ MenuForm showLogo(TrvlState& state) {
   c.printAt(20, 21, kMakerLine);
   c.use(kMarkColours);
   printAt(c, kLogoMark);
+  std::array<std::string, 11> lines;
+  for (int line = 1; line <= 11; ++line) lines[line - 1] = logoLine(line);
   for (;;) {
     pickLogoColour(c);
-    for (int line = 1; line <= 6; ++line) c.printAt(7 + line, 1, logoLine(line));
+    for (int line = 1; line <= 6; ++line) c.printAt(7 + line, 1, lines[line - 1]);
     pickLogoColour(c);
-    for (int line = 7; line <= 11; ++line) c.printAt(7 + line, 1, logoLine(line));
+    for (int line = 7; line <= 11; ++line) c.printAt(7 + line, 1, lines[line - 1]);
     if (c.waitKeyOrClick(3)) return MenuForm::Full;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace trv {
@@ -39,7 +40,12 @@ struct Screen {
   const Cell& at(int row, int column) const { return cells[(row - 1) * kColumns + (column - 1)]; }
   // The characters of row from column on, count of them.
   std::string text(int row, int column = 1, int count = kColumns) const;
-  bool operator==(const Screen&) const = default;
+  // Compared as bytes: a frame is compared with the one shown at each
+  // present, and cell by cell takes far longer.
+  bool operator==(const Screen& other) const {
+    static_assert(sizeof(Cell) == 3, "a cell is its three bytes");
+    return std::memcmp(cells.data(), other.cells.data(), sizeof cells) == 0;
+  }
 };
 
 inline std::string Screen::text(int row, int column, int count) const {

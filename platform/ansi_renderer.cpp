@@ -5,6 +5,9 @@
 // strings that are ECMA-48 SGR sequences in a row are sent as one.
 #include "platform/ansi_renderer.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +15,9 @@ namespace trv {
 namespace {
 
 constexpr int kDefaultColour = -1;
+// Bytes a frame has room for before its string grows: a screenful of changed
+// cells, moves and colours.
+constexpr size_t kFrameRoom = 4096;
 
 // The terminal's graphic rendition: PC colours (or the terminal's default)
 // and the flags.
@@ -27,11 +33,11 @@ struct Pen {
 // The base colours that dark text reads best on.
 bool lightColour(int pc) { return pc == 2 || pc == 3 || pc == 6 || pc == 7; }
 
-Pen penFor(const Cell& cell, ColourDepth depth) {
-  const int foreground = cell.attr & 15;
-  const int background = ((cell.attr >> 4) & 7) + (cell.brightBackground ? 8 : 0);
+Pen makePen(uint8_t attr, bool brightBackground, ColourDepth depth) {
+  const int foreground = attr & 15;
+  const int background = ((attr >> 4) & 7) + (brightBackground ? 8 : 0);
   Pen pen;
-  pen.blink = (cell.attr & 0x80) != 0;
+  pen.blink = (attr & 0x80) != 0;
   switch (depth) {
     case ColourDepth::None:
       pen.bold = foreground >= 8;
@@ -58,6 +64,28 @@ Pen penFor(const Cell& cell, ColourDepth depth) {
   return pen;
 }
 
+// The pens of every attribute byte and background brightness (256 + attr
+// when bright) at a depth, made once: a frame asks for a pen at each cell it
+// writes or compares.
+using Pens = std::array<Pen, 512>;
+const Pens& pensOf(ColourDepth depth) {
+  constexpr int kDepths = static_cast<int>(ColourDepth::Direct) + 1;
+  static const std::array<Pens, kDepths> pens = [] {
+    std::array<Pens, kDepths> made;
+    for (int d = 0; d < kDepths; ++d) {
+      for (int i = 0; i < 512; ++i) {
+        made[d][i] = makePen(static_cast<uint8_t>(i & 255), i >= 256, static_cast<ColourDepth>(d));
+      }
+    }
+    return made;
+  }();
+  return pens[static_cast<size_t>(depth)];
+}
+
+const Pen& penOf(const Pens& pens, const Cell& cell) {
+  return pens[cell.attr + (cell.brightBackground ? 256u : 0u)];
+}
+
 // ESC [ params m with only digits and semicolons in params.
 bool isSgr(std::string_view bytes) {
   return bytes.size() >= 3 && bytes.starts_with("\x1b[") && bytes.back() == 'm' &&
@@ -70,10 +98,13 @@ class FrameWriter {
   FrameWriter(const Screen& now, const TerminalProfile& profile, const Placement& placement)
       : now_(now),
         profile_(profile),
+        pens_(pensOf(profile.depth)),
         top_(placement.top()),
         left_(placement.left()),
         rows_(placement.rows),
-        columns_(placement.columns) {}
+        columns_(placement.columns) {
+    out_.reserve(kFrameRoom);
+  }
 
   // The terminal cursor is at the terminal's row, column (0, 0: not known).
   void startAt(int row, int column) {
@@ -127,9 +158,9 @@ class FrameWriter {
 
   // The cell of the screen at row, column.
   void put(int row, int column) {
-    moveTo(row + top_, column + left_);
+    if (row + top_ != row_ || column + left_ != column_) moveTo(row + top_, column + left_);
     const Cell& cell = now_.at(row, column);
-    const Pen pen = penFor(cell, profile_.depth);
+    const Pen& pen = penOf(pens_, cell);
     if (pen != pen_) setPen(pen);
     writeGlyph(profile_.glyphs[cell.ch]);
     ++column_;  // past the last column the terminal waits to wrap; the next move leaves that state
@@ -193,7 +224,7 @@ class FrameWriter {
     for (int c = column_; c < column && same && rewrite <= move.size(); ++c) {
       const Cell& cell = now_.at(row, c - left_);
       const Glyph& glyph = profile_.glyphs[cell.ch];
-      same = penFor(cell, profile_.depth) == *pen_ && (glyph.lineDrawing != 0) == lineDrawing_;
+      same = penOf(pens_, cell) == *pen_ && (glyph.lineDrawing != 0) == lineDrawing_;
       rewrite += glyph.lineDrawing != 0 ? 1 : glyph.text.size();
     }
     if (!same || rewrite > move.size()) {
@@ -251,6 +282,7 @@ class FrameWriter {
 
   const Screen& now_;
   const TerminalProfile& profile_;
+  const Pens& pens_;
   const int top_;
   const int left_;
   const int rows_;
@@ -265,13 +297,18 @@ class FrameWriter {
 
 // A blank shows nothing of its foreground: one whose foreground (or blink)
 // alone changed looks the same and needs no repaint.
-bool looksTheSame(const Cell& shown, const Cell& now, ColourDepth depth) {
+bool looksTheSame(const Cell& shown, const Cell& now, const Pens& pens) {
   if (shown == now) return true;
   const bool blank = now.ch == ' ' || now.ch == 0 || now.ch == 255;
   if (!blank || shown.ch != now.ch) return false;
-  const Pen before = penFor(shown, depth);
-  const Pen after = penFor(now, depth);
+  const Pen& before = penOf(pens, shown);
+  const Pen& after = penOf(pens, now);
   return before.background == after.background && before.reverse == after.reverse;
+}
+
+// The row's cells are the same in both, byte for byte.
+bool sameRow(const Screen& shown, const Screen& now, int row) {
+  return std::memcmp(&shown.at(row, 1), &now.at(row, 1), kColumns * sizeof(Cell)) == 0;
 }
 
 int clampedRow(int row) { return std::clamp(row, 1, kRows); }
@@ -289,9 +326,11 @@ std::string renderFrame(const Screen& shown, const CursorState& shownCursor, con
     writer.startAt(writer.terminalRow(clampedRow(shownCursor.row)),
                    writer.terminalColumn(clampedColumn(shownCursor.column)));
   }
+  const Pens& pens = pensOf(profile.depth);
   for (int row = 1; row <= kRows; ++row) {
+    if (!full && sameRow(shown, now, row)) continue;
     for (int column = 1; column <= kColumns; ++column) {
-      if (full || !looksTheSame(shown.at(row, column), now.at(row, column), profile.depth)) {
+      if (full || !looksTheSame(shown.at(row, column), now.at(row, column), pens)) {
         writer.put(row, column);
       }
     }

@@ -11,28 +11,12 @@
 #include <string>
 
 #include "platform/epson_pdf.h"
+#include "tests/chart_job.h"
 
 namespace {
 
 using namespace trv;
-
-constexpr int kDaysPerPage = 55;
-
-// The bytes of a printed chart of that many days: ESC @, three blank lines
-// and the heading at the top of every page, a form feed and line end after it.
-std::string chartJob(int days) {
-  const std::string heading =
-      "\x1b@\r\n\r\n\r\nPAGE # 1 - FOR JOHN DOE                            DATE PREPARED: "
-      "12-20-2026\r\n\r\n     DATE                     (-)                (0)                "
-      "(+)\r\n\r\n";
-  const std::string day = "Sun  Dec 20  2026 E* P+                  P         I     |       E\r\n";
-  std::string job;
-  for (int i = 0; i < days; ++i) {
-    if (i % kDaysPerPage == 0) job += (i > 0 ? "\f\r\n" : "") + heading;
-    job += day;
-  }
-  return job + "\f";
-}
+using test::chartJob;
 
 void BM_ChartToPdf(benchmark::State& state) {
   const std::string job = chartJob(static_cast<int>(state.range(0)));

@@ -13,14 +13,6 @@ namespace {
 constexpr const char* kMainMenuTitle = "* * * M A I N  M E N U * * *";
 constexpr const char* kComparisonTitle = "C O M P A R I S O N  M E N U";
 
-std::string namesRecord(const std::string& name, const std::string& birthdate) {
-  std::string record = name;
-  record.resize(23, ' ');
-  record += birthdate;
-  record.resize(128, ' ');
-  return record;
-}
-
 TEST(Comparison, FromTheMainMenuToTheReportAndBack) {
   Session::Options options;
   options.files["FORECAST.DAT"] = "S" + std::string(127, ' ');

@@ -9,14 +9,6 @@
 namespace trv::e2e {
 namespace {
 
-std::string namesRecord(const std::string& name, const std::string& birthdate) {
-  std::string r = name;
-  r.resize(23, ' ');
-  std::string b = birthdate;
-  b.resize(10, ' ');
-  return r + b + std::string(95, ' ');
-}
-
 TEST(NamesMaintenance, AnAddedEntryIsListedAndStored) {
   Session::Options options = menuStart();
   options.files["NAMES.DAT"] = namesRecord("JOHN SMITH", "06091995");

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "tests/chart_job.h"
 #include "tests/unit/pdf_text.h"
 #include "tests/unit/test_support.h"
 
 namespace trv {
 namespace {
 
+using test::chartJob;
 using test::PdfWord;
 using namespace std::string_literals;
 
@@ -244,23 +246,6 @@ TEST_F(EpsonPdfTest, SameJobSameBytes) {
   const auto pages = printEpson(job, Paper::A4);
   EXPECT_EQ(renderPdf(pages, Paper::A4, findFallbackFonts()),
             renderPdf(pages, Paper::A4, findFallbackFonts()));
-}
-
-// A chart of that many days as the chart job sends it: ESC @, three blank
-// lines and the heading at the top of each page of 55 days, a form feed and
-// line end after it.
-std::string chartJob(int days) {
-  const std::string heading =
-      "\x1b@\r\n\r\n\r\nPAGE # 1 - FOR JOHN DOE                            DATE PREPARED: "
-      "12-20-2026\r\n\r\n     DATE                     (-)                (0)                "
-      "(+)\r\n\r\n";
-  const std::string day = "Sun  Dec 20  2026 E* P+                  P         I     |       E\r\n";
-  std::string job;
-  for (int i = 0; i < days; ++i) {
-    if (i % 55 == 0) job += (i > 0 ? "\f\r\n" : "") + heading;
-    job += day;
-  }
-  return job + "\f";
 }
 
 // Every print mode, a sheet left blank, and form feeds at the end.

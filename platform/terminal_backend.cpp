@@ -51,17 +51,6 @@ std::string fitToWidth(std::string_view message, size_t width) {
   return out + line;
 }
 
-void cfmakeRaw(termios& mode) {
-  mode.c_iflag &=
-      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-  mode.c_cflag |= CS8;
-  mode.c_cc[VMIN] = 1;
-  mode.c_cc[VTIME] = 0;
-}
-
 bool blankCell(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
 
 // The characters of the screen as plain lines in the profile's charset (no
@@ -113,7 +102,7 @@ void TerminalBackend::start() {
   original_ = inherited_ && inherited_->originalMode ? *inherited_->originalMode : current;
   haveOriginal_ = true;
   termios raw = original_;
-  cfmakeRaw(raw);
+  cfmakeraw(&raw);
   // Signals wait until their handlers can put back what this changes.
   holdSignals();
   tcsetattr(fd_, TCSANOW, &raw);

@@ -305,7 +305,7 @@ void SystemPrinter::deliver(int spool, const std::string& title) {
 // before its PDF exists; a failed job leaves no PDF behind.
 void SystemPrinter::writeFiles(int spool) {
   const std::string raw = options_.outputDirectory + "/LPT1.PRN";
-  const UniqueFd fd(::open(raw.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+  UniqueFd fd(::open(raw.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
   if (!fd) throw PrinterFailure(errnoText(raw));
   std::string pdf;
   try {
@@ -320,6 +320,7 @@ void SystemPrinter::writeFiles(int spool) {
     }
     readSpool(spool, options_.spoolFile,
               [&](std::string_view piece) { writeWhole(fd.get(), piece, raw); });
+    if (!fd.close()) throw PrinterFailure(errnoText(raw));
   } catch (const PrinterFailure&) {
     if (!pdf.empty()) ::unlink(pdf.c_str());
     throw;

@@ -88,10 +88,6 @@ InputEvent tableEvent(const SequenceEntry& entry) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder() {
-  for (const SequenceEntry& entry : kSequences) addSequence(entry.bytes, tableEvent(entry));
-}
-
 KeyDecoder::KeyDecoder(const std::vector<std::pair<std::string, InputEvent>>& terminalKeys) {
   for (const auto& [bytes, event] : terminalKeys) addSequence(bytes, event);
   for (const SequenceEntry& entry : kSequences) {

@@ -27,9 +27,8 @@ class KeyDecoder {
   // A sequence or UTF-8 character left incomplete this long is dropped.
   static constexpr int kIncompleteDelayMs = 100;
 
-  KeyDecoder();  // with the built-in table
   // The terminal's key strings, then the built-in sequences they leave out.
-  explicit KeyDecoder(const std::vector<std::pair<std::string, InputEvent>>& terminalKeys);
+  explicit KeyDecoder(const std::vector<std::pair<std::string, InputEvent>>& terminalKeys = {});
   // Adds or replaces a key sequence (e.g. a terminfo key string). Sequences
   // that do not start with Escape are ignored, so Enter, Backspace and the
   // typed characters keep their meaning.

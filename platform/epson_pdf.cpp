@@ -377,6 +377,7 @@ class PdfDocument::Writer {
       flushCourier(0);
     }
     HPDF_Page_EndText(page);
+    check();
     if (page) contents_.add(page);
   }
 

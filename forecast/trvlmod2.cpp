@@ -13,6 +13,7 @@
 #include "records/hand_off_files.h"
 #include "records/record_file.h"
 #include "widgets/palette.h"
+#include "widgets/print_job.h"
 #include "widgets/refusal.h"
 #include "widgets/window.h"
 
@@ -38,10 +39,10 @@ void refuse(Console& console) {
 // that fails leaves the job abandoned and a note on row 25.
 void printText(Console& console, PrinterStream& printer, const ForecastText& text) {
   try {
+    PrintJobScope job(printer);
     composeForecastText(printer, text);
-    printer.endJob();
+    job.finish();
   } catch (const std::exception&) {
-    printer.abandonJob();
     noteOnLastRow(console, kForecastNotPrinted);
     console.use(palette::kText);
   }

@@ -19,9 +19,6 @@ const char* const kSecondNameBottomLine =
     " Select second name... type in the corresponding number and press <Enter>       ";
 
 const ScreenText kPrintTo{13, 31, "Print Comparison to"};
-const ScreenText kScreenOrPrinter{15, 30, "(S)creen or (P)rinter?"};
-const ClickTarget kOutputClicks[2] = {clickOn(kScreenOrPrinter, "(S)creen", "S"),
-                                      clickOn(kScreenOrPrinter, "(P)rinter?", "P")};
 
 const ScreenText kPressAnyKey{23, 25, "- Press Any Key For Main Menu -"};
 

@@ -26,10 +26,8 @@ extern const ScreenText kCancelHint;
 extern const char* const kNamesHeader;
 extern const char* const kSecondNameBottomLine;
 
-// The output choice window.
+// The output question's title; its choice is the forecast's too.
 extern const ScreenText kPrintTo;
-extern const ScreenText kScreenOrPrinter;
-extern const ClickTarget kOutputClicks[2];
 
 // The report screen, under the report.
 extern const ScreenText kPressAnyKey;

@@ -17,6 +17,7 @@
 #include "widgets/palette.h"
 #include "widgets/print_job.h"
 #include "widgets/questions.h"
+#include "widgets/questions_texts.h"
 #include "widgets/refusal.h"
 #include "widgets/window.h"
 
@@ -251,11 +252,8 @@ bool typePerson(ComparisonDialog& d, const std::string& name) {
 // restart stands unless a waiting key changes it.
 char chooseOutput(ComparisonDialog& d) {
   Console& c = d.console;
-  drawWindow(c, kOutputQuestionWindow);
-  c.use(palette::kWindowText);
-  printAt(c, text::kPrintTo);
-  printAt(c, text::kScreenOrPrinter);
-  const ClickChoices clicks(c, text::kOutputClicks);
+  showOutputQuestion(c, text::kPrintTo);
+  const ClickChoices clicks(c, question_texts::kOutputClicks);
   for (;;) {
     const Key key = c.readKeyNoWait();
     if (!key) {

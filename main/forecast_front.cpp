@@ -13,6 +13,8 @@
 #include "widgets/palette.h"
 #include "widgets/print_job.h"
 #include "widgets/print_job_texts.h"
+#include "widgets/questions.h"
+#include "widgets/questions_texts.h"
 #include "widgets/window.h"
 
 namespace trv {
@@ -103,12 +105,11 @@ MenuForm backToMenu(TrvlState& state) {
 
 MenuForm runForecastFrontEnd(TrvlState& state, const ChartRequest& request) {
   Console& c = state.console;
-  drawWindow(c, kOutputQuestionWindow);
-  c.use(palette::kWindowText);
-  printAt(c, text::kOutputQuestion);
-  printAt(c, text::kOutputChoice);
+  showOutputQuestion(c, text::kOutputQuestion);
   char choice = 0;
-  while (choice != 'S' && choice != 'P') choice = c.waitKey(text::kOutputClicks).upper();
+  while (choice != 'S' && choice != 'P') {
+    choice = c.waitKey(question_texts::kOutputClicks).upper();
+  }
 
   std::string reason;
   bool written = false;

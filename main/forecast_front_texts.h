@@ -6,10 +6,8 @@
 
 namespace trv::forecast_text {
 
+// The output question's title; its choice is the comparison's too.
 inline constexpr ScreenText kOutputQuestion{13, 32, "Print Forecast to"};
-inline constexpr ScreenText kOutputChoice{15, 30, "(S)creen or (P)rinter?"};
-inline constexpr ClickTarget kOutputClicks[] = {clickOn(kOutputChoice, "(S)creen", "S"),
-                                                clickOn(kOutputChoice, "(P)rinter?", "P")};
 // A text centred in the window on its row.
 struct CentredText {
   int row;

@@ -7,6 +7,7 @@
 #include "pc/keys.h"
 #include "widgets/palette.h"
 #include "widgets/questions_texts.h"
+#include "widgets/window.h"
 
 namespace trv {
 
@@ -97,6 +98,13 @@ std::optional<Date> askBirthdate(Console& console) {
     if (date.aborted) return std::nullopt;
     if (validateDate(console, date.date)) return date.date;
   }
+}
+
+void showOutputQuestion(Console& console, const ScreenText& title) {
+  drawWindow(console, kOutputQuestionWindow);
+  console.use(palette::kWindowText);
+  printAt(console, title);
+  printAt(console, texts::kOutputChoice);
 }
 
 }  // namespace trv

@@ -3,7 +3,8 @@
 // (a name, or X for the names database), and a typed birthdate. Each stands
 // at the same places in both: the question on row 12, the answer on row 14,
 // hints on rows 17 to 19 and the abort hint on row 21. What differs between
-// the dialogs comes as parameters.
+// the dialogs comes as parameters. Also the output question in its window,
+// which the forecast and the comparison ask alike.
 #pragma once
 
 #include <optional>
@@ -54,5 +55,10 @@ void showBirthdateQuestion(Console& console);
 // abort hint and the prompt), asked until the calendar accepts it; nothing
 // on Escape.
 std::optional<Date> askBirthdate(Console& console);
+
+// The output question of the forecast and the comparison: its window
+// (kOutputQuestionWindow), the title and "(S)creen or (P)rinter?" under it.
+// The answer's clicks are question_texts::kOutputClicks.
+void showOutputQuestion(Console& console, const ScreenText& title);
 
 }  // namespace trv

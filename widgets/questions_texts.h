@@ -1,6 +1,7 @@
 // The texts of the questions that the request dialog of trvl and the
-// comparison dialog of trvlmod3 share, at their places. Texts that share a
-// place carry blanks so that each covers the one before.
+// comparison dialog of trvlmod3 share, at their places, and the choice of
+// the output question that the forecast and the comparison ask. Texts that
+// share a place carry blanks so that each covers the one before.
 #pragma once
 
 #include "widgets/screen_text.h"
@@ -32,5 +33,10 @@ inline constexpr ScreenText kBirthdateHints[] = {
 inline constexpr ScreenText kBirthdateAbortHint{21, 30, "Press <ESC> to abort!"};
 // The dashes fall between the groups of the birthdate field.
 inline constexpr ScreenText kBirthdatePrompt{14, 29, "to use?   -  -    "};
+
+// The output question's choice, under the title of its window.
+inline constexpr ScreenText kOutputChoice{15, 30, "(S)creen or (P)rinter?"};
+inline constexpr ClickTarget kOutputClicks[] = {clickOn(kOutputChoice, "(S)creen", "S"),
+                                                clickOn(kOutputChoice, "(P)rinter?", "P")};
 
 }  // namespace trv::question_texts

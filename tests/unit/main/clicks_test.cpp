@@ -5,15 +5,14 @@
 #include <span>
 #include <string>
 
-#include "compat/compat_texts.h"
 #include "main/chart_texts.h"
-#include "main/forecast_front_texts.h"
 #include "main/info_text.h"
 #include "main/maintenance_texts.h"
 #include "main/menu_texts.h"
 #include "people/names_list.h"
 #include "tests/unit/test_support.h"
 #include "widgets/print_job_texts.h"
+#include "widgets/questions_texts.h"
 
 namespace trv {
 namespace {
@@ -24,12 +23,11 @@ TEST(Clicks, EveryChoiceStandsOnItsText) {
       {"cover sheet", dialog_text::kCoverClicks},
       {"chart output", dialog_text::kOutputClicks},
       {"spacing", dialog_text::kSpacingClicks},
-      {"forecast output", forecast_text::kOutputClicks},
+      {"forecast and comparison output", question_texts::kOutputClicks},
       {"information choice", info_text::kChoiceClicks},
       {"information pages", info_text::kPageClicks},
       {"maintenance", maintenance_texts::kMaintenanceClicks},
       {"print panel", print_text::kPressKeyClicks},
-      {"comparison output", compat_texts::kOutputClicks},
   };
   for (const auto& [name, targets] : tables) {
     for (const ClickTarget& target : targets) {

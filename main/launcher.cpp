@@ -15,9 +15,6 @@ namespace trv {
 
 namespace {
 
-// The "Please Wait" window and the window of a failed start.
-constexpr Colours kWindowColours{{14, 0}, {7, 0}};
-
 // The start token "1" from construction on. Until trvlmod3 is started it is
 // blanked again however the scope is left, so that an F10 on the way leaves
 // no start pending.
@@ -62,7 +59,7 @@ void showFailure(TrvlState& state, const std::string& reason) {
                            .left = 10,
                            .bottom = 15,
                            .right = 71,
-                           .attribute = c.attribute(kWindowColours),
+                           .attribute = c.attribute(palette::kWindowText),
                            .frameStyle = 3,
                            .shadow = 4,
                            .sound = 0});
@@ -77,7 +74,7 @@ MenuForm launchComparison(TrvlState& state) {
   std::string reason;
   try {
     PendingStart start;
-    showPleaseWait(c, c.attribute(kWindowColours));
+    showPleaseWait(c, c.attribute(palette::kWindowText));
     reason = start.startTrvlmod3(c);
   } catch (const RecordFileError& failure) {
     reason = failure.what();

@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "people/names_texts.h"
 #include "records/record_file.h"
+#include "widgets/palette.h"
 
 namespace trv {
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr Colours kBackgroundColours{{1, 0}, {7, 0}};
 constexpr Colours kHeaderColours{{1, 3}, {0, 7}};
-constexpr Colours kListColours{{14, 1}, {7, 0}};
 constexpr Colours kEntryColours{{15, 1}, {15, 0}};
 constexpr Colours kUnreadableColours{{15, 4}, {0, 7}};
 
@@ -54,7 +54,7 @@ void showListFrame(Console& console, const char* header) {
   console.clearScreen();
   console.use(kHeaderColours);
   console.printAt(3, 1, header);
-  console.use(kListColours);
+  console.use(palette::kText);
   console.drawDoubleBox(4, 1, 17, 78);
   printAt(console, names_texts::kTitle);
   for (int k = 1; k <= 17; ++k) console.printAt(4 + k, 1, "\xBA" + labelLine(k));

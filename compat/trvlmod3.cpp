@@ -173,7 +173,6 @@ void drawComparisonMenu(ComparisonDialog& d, Drawing drawing) {
   c.use(palette::kTitle);
   printAt(c, text::kMenuTitle);
   c.use(palette::kQuestion);
-  c.use(palette::kWorkArea);
   c.blanksAt(20, 12, 58);
 }
 

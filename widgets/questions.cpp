@@ -58,7 +58,6 @@ EnteredDate askDateToUse(Console& console, const DateQuestion& question) {
     if (question.answerRowBlankedOnRepeat) console.blanksAt(kAnswerRow, 29, 37);
     showDatePrompt(console, texts::kDateHints, texts::kDateAbortHint, kDateToUseField,
                    question.prompt);
-    console.use(palette::kWorkArea);
     console.blanksAt(11, 36, 10);
     const EnteredDate date = enterDateToUse(console);
     if (date.aborted || validateDate(console, date.date)) return date;

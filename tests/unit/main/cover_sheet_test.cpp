@@ -26,16 +26,6 @@ std::string at(int column, const std::string& text) {
   return std::string(static_cast<size_t>(column - 1), ' ') + text;
 }
 
-std::vector<std::string> lines(const std::string& bytes) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    out.push_back(bytes.substr(start, end - start));
-  }
-  out.push_back(bytes.substr(start));
-  return out;
-}
-
 ChartRequest annLee() {
   ChartRequest r;
   r.name = "Ann Lee";
@@ -59,7 +49,7 @@ struct CoverRun {
     const std::string& bytes = h.device.bytes;
     EXPECT_EQ(bytes.back(), '\f');
     EXPECT_EQ(bytes.find('\f'), bytes.size() - 1);
-    return lines(bytes.substr(0, bytes.size() - 1));
+    return test::split(bytes.substr(0, bytes.size() - 1), "\r\n");
   }
 };
 

@@ -23,16 +23,6 @@ using test::TempDir;
 const std::string kToday = "\r";
 const std::string kTypedPerson = "Ann Lee\r07041776";
 
-std::vector<std::string> split(const std::string& text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    out.push_back(text.substr(start, end - start));
-  }
-  out.push_back(text.substr(start));
-  return out;
-}
-
 bool contains(const std::vector<std::string>& lines, const std::string& text) {
   for (const std::string& line : lines) {
     if (line.find(text) != std::string::npos) return true;
@@ -54,16 +44,8 @@ struct DialogRun {
     drawMainMenu(state, MenuForm::Full);
     return runRequestDialog(state);
   }
-  std::vector<std::string> printed() const { return split(h.device.bytes); }
+  std::vector<std::string> printed() const { return test::split(h.device.bytes, "\r\n"); }
 };
-
-void writePerson(int n, const std::string& name, const std::string& birthdate) {
-  RecordFile file("NAMES.DAT", 128);
-  std::string record = name;
-  record.resize(23, ' ');
-  record += birthdate;
-  file.write(n, record);
-}
 
 TEST(RequestDialog, QuestionsTextsAndColours) {
   struct Shown {
@@ -324,13 +306,13 @@ TEST(RequestDialog, XOpensTheNamesDatabaseAndTheDialogResumes) {
   };
   for (const Case& c : cases) {
     TrvlRun t;
-    writePerson(1, "ANN  LEE", "07041776  ");
+    test::writeFile("NAMES.DAT", test::namesRecord("ANN  LEE", "07041776  "));
     TrvlState state(t.h.console, t.h.printer);
     t.h.backend.type("b12251995" + c.answer + "\r" + c.pickKeys);
     t.run(state);
     EXPECT_TRUE(t.h.backend.scriptEmpty()) << c.pickKeys;
     EXPECT_FALSE(state.databaseReturn);
-    const auto lines = split(t.h.device.bytes);
+    const auto lines = test::split(t.h.device.bytes, "\r\n");
     EXPECT_TRUE(contains(lines, c.born)) << c.pickKeys;
     EXPECT_TRUE(contains(lines, "IT STARTS AT 25 DECEMBER, 1995 ")) << c.pickKeys;
     EXPECT_EQ(lines.size() > 3 ? lines[3] : "", c.pickKeys[0] == '1'

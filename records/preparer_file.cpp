@@ -1,8 +1,6 @@
 // Reading the preparer's message.
 #include "records/preparer_file.h"
 
-#include <fstream>
-
 #include "records/record_file.h"
 
 namespace trv {
@@ -10,15 +8,14 @@ namespace trv {
 namespace {
 
 // Record 1, blanks where the file ends. A write-protected file still gives
-// its message; a missing one is created empty.
+// its message; a missing one is created empty; one that cannot be used as a
+// record file (not an ordinary file, another user's link) reads as blanks.
 std::string preparerRecord() {
   try {
     return RecordFile(kPreparerFile, kPreparerRecordLength, RecordAccess::Read).read(1);
   } catch (const RecordFileError&) {
+    return std::string(kPreparerRecordLength, ' ');
   }
-  std::string record(kPreparerRecordLength, ' ');
-  std::ifstream(kPreparerFile, std::ios::binary).read(record.data(), kPreparerRecordLength);
-  return record;
 }
 
 }  // namespace

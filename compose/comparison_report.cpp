@@ -40,9 +40,7 @@ std::vector<ReportLine> comparisonReportLines(const ComparisonReport& report) {
   const std::string rule(text::kRuleLength, text::kRule);
   const std::string names =
       toUpper(report.first.name) + text::kNamesJoint + toUpper(report.second.name);
-  const std::string date = text::kForDate + formatNumber(report.date.day) +
-                           calendarTables().monthName[static_cast<size_t>(report.date.month)] +
-                           "," + formatNumber(report.date.year);
+  const std::string date = text::kForDate + dateInWords(report.date);
   const auto& p = figures.percentages;
   return {
       {2, 4, 28, text::kTitle},

@@ -22,11 +22,6 @@ void printLines(PrinterStream& printer, std::span<const CoverLine> lines) {
   }
 }
 
-std::string dateWords(const Date& date) {
-  return formatNumber(date.day) + calendarTables().monthName[date.month] + "," +
-         formatNumber(date.year);
-}
-
 }  // namespace
 
 bool composeCoverSheet(PrinterStream& p, const ChartRequest& request,
@@ -58,7 +53,7 @@ bool composeCoverSheet(PrinterStream& p, const ChartRequest& request,
   p.line();
 
   const Date& birth = request.birthdate;
-  printAt(p, t.birthdateWas.column, t.birthdateWas.text + dateWords(birth) + t.andItWasA);
+  printAt(p, t.birthdateWas.column, t.birthdateWas.text + dateInWords(birth) + t.andItWasA);
   printAt(p, t.whichOccurred.column,
           calendarTables().weekdayName[weekdayOf(birth) + 1] + t.whichOccurred.text +
               formatNumber(request.dayCount) + t.daysOr +
@@ -68,8 +63,8 @@ bool composeCoverSheet(PrinterStream& p, const ChartRequest& request,
 
   const Date& first = request.firstDate;
   printAt(p, t.chartFor.column, t.chartFor.text + formatNumber(request.days) + t.days);
-  printAt(p, t.startsAt.column, t.startsAt.text + dateWords(first));
-  printAt(p, t.endsAt.column, t.endsAt.text + dateWords(chartEndDate(first, request.days)));
+  printAt(p, t.startsAt.column, t.startsAt.text + dateInWords(first));
+  printAt(p, t.endsAt.column, t.endsAt.text + dateInWords(chartEndDate(first, request.days)));
   p.line();
   p.line();
 

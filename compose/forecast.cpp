@@ -12,14 +12,9 @@ namespace {
 
 constexpr int kTopLines = 3;
 
-std::string monthName(int month) {
-  return month >= 1 && month <= 12 ? calendarTables().monthName[static_cast<size_t>(month)] : "";
-}
-
-// The leading words, the day, the month's name, a comma and the year.
+// The leading words, then the date in words.
 std::string dateLine(std::string_view words, const Date& date) {
-  return std::string(words) + formatNumber(date.day) + monthName(date.month) + "," +
-         formatNumber(date.year);
+  return std::string(words) + dateInWords(date);
 }
 
 }  // namespace

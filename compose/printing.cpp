@@ -31,6 +31,14 @@ int centredColumn(size_t length) {
   return static_cast<int>(std::max<int64_t>(column, 1));
 }
 
+std::string monthName(int month) {
+  return month >= 1 && month <= 12 ? calendarTables().monthName[static_cast<size_t>(month)] : "";
+}
+
+std::string dateInWords(const Date& date) {
+  return formatNumber(date.day) + monthName(date.month) + "," + formatNumber(date.year);
+}
+
 std::string printedBytes(const std::function<void(PrinterStream&)>& job) {
   StringDevice device;
   PrinterStream printer(device);

@@ -18,13 +18,6 @@ size_t count(const std::string& text, std::string_view part) {
   return n;
 }
 
-bool anyRowHas(Session& s, std::string_view text) {
-  for (int row = 1; row <= 25; ++row) {
-    if (s.text(row).find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
 // The descriptors of the process that are hand-off memory files.
 int handOffFilesOpen(pid_t pid) {
   int open = 0;

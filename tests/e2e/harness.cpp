@@ -576,6 +576,13 @@ std::string namesRecord(const std::string& name, const std::string& birthdate) {
   return record;
 }
 
+bool anyRowHas(const Session& s, std::string_view text) {
+  for (int row = 1; row <= 25; ++row) {
+    if (s.text(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 Session::Options menuStart() {
   Session::Options options;
   options.files["FORECAST.DAT"] = "S" + std::string(127, ' ');

@@ -179,6 +179,9 @@ std::string terminfoString(const char* name);
 // A NAMES.DAT record: the name in 23 characters, the birthdate, blanks to 128.
 std::string namesRecord(const std::string& name, const std::string& birthdate);
 
+// Some row of the 80x25 screen holds the text.
+bool anyRowHas(const Session& session, std::string_view text);
+
 inline constexpr const char* kMenuTitle = "* * * M A I N  M E N U * * *";
 // trvl with FORECAST.DAT's return flag "S": it comes up at its main menu
 // without the logo.

@@ -51,13 +51,6 @@ fs::path temporaryDirectory(const std::string& name) {
   return path;
 }
 
-bool anyRowHas(Session& s, std::string_view text) {
-  for (int row = 1; row <= 25; ++row) {
-    if (s.text(row).find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
 // The program the process runs now.
 fs::path runningProgram(pid_t pid) {
   std::error_code error;

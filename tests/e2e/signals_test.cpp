@@ -53,13 +53,6 @@ void expectGivenBack(const Session& s) {
   EXPECT_EQ(s.modes().mouseReporting, 0);
 }
 
-bool anyRowHas(const Session& s, std::string_view text) {
-  for (int row = 1; row <= 25; ++row) {
-    if (s.text(row).find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
 // The question of the information screens, which W opens over the menu.
 constexpr std::string_view kInformationChoice = "Display to (S)creen or (P)rinter?";
 

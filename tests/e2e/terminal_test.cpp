@@ -14,13 +14,6 @@
 namespace trv::e2e {
 namespace {
 
-bool anyRowHas(Session& s, std::string_view text) {
-  for (int row = 1; row <= 25; ++row) {
-    if (s.text(row).find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
 // A locale of ISO 8859-1 made for these tests in a directory of their own
 // (LOCPATH), so that the machine needs none installed.
 class Latin1Locale : public ::testing::Test {

@@ -211,6 +211,13 @@ int pcColour(const VTermColor& colour, bool foreground) {
   return kAnsiToPc[index & 7] + (index >= 8 ? 8 : 0);
 }
 
+// The cell at row, column (1-based) of the screen.
+VTermScreenCell cellAt(VTermScreen* screen, int row, int column) {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen, VTermPos{row - 1, column - 1}, &cell);
+  return cell;
+}
+
 std::string rgbText(const VTermColor& colour) {
   if (!VTERM_COLOR_IS_RGB(&colour)) return "";
   return std::to_string(colour.rgb.red) + "," + std::to_string(colour.rgb.green) + "," +
@@ -403,51 +410,38 @@ std::string Session::dump() const {
 }
 
 int Session::foreground(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  const VTermScreenCell cell = cellAt(screen_, row, column);
   return cell.attrs.reverse ? pcColour(cell.bg, false) : pcColour(cell.fg, true);
 }
 
 int Session::background(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  const VTermScreenCell cell = cellAt(screen_, row, column);
   return cell.attrs.reverse ? pcColour(cell.fg, true) : pcColour(cell.bg, false);
 }
 
 std::string Session::foregroundRgb(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  const VTermScreenCell cell = cellAt(screen_, row, column);
   return rgbText(cell.attrs.reverse ? cell.bg : cell.fg);
 }
 
 std::string Session::backgroundRgb(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  const VTermScreenCell cell = cellAt(screen_, row, column);
   return rgbText(cell.attrs.reverse ? cell.fg : cell.bg);
 }
 
 bool Session::defaultColours(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  const VTermScreenCell cell = cellAt(screen_, row, column);
   return VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
 }
 
 bool Session::blinking(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-  return cell.attrs.blink;
+  return cellAt(screen_, row, column).attrs.blink;
 }
 
-bool Session::bold(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-  return cell.attrs.bold;
-}
+bool Session::bold(int row, int column) const { return cellAt(screen_, row, column).attrs.bold; }
 
 bool Session::reverse(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-  return cell.attrs.reverse;
+  return cellAt(screen_, row, column).attrs.reverse;
 }
 
 void Session::reap(bool wait) {

@@ -105,12 +105,13 @@ std::string RecordFile::read(int64_t n) const {
 
 void RecordFile::write(int64_t n, std::string_view data) {
   if (n < 1) return;
-  // A partial last record is completed with blanks before anything follows it.
+  // Blanks from the end of the file up to the record: a partial last record
+  // is completed before anything follows it.
   std::string bytes;
   off_t offset = static_cast<off_t>(n - 1) * static_cast<off_t>(length_);
-  if (n > recordCount()) {
-    struct stat st {};
-    if (::fstat(fd_.get(), &st) != 0) fail(name_, texts::kCannotRead);
+  struct stat st {};
+  if (::fstat(fd_.get(), &st) != 0) fail(name_, texts::kCannotRead);
+  if (offset > st.st_size) {
     bytes.assign(static_cast<size_t>(offset - st.st_size), ' ');
     offset = st.st_size;
   }

@@ -81,7 +81,7 @@ std::optional<RecordFile> openLocked(HandOffFile& file, RecordAccess access, Rec
 }
 
 // Record 1 read, changed and written back whole under the lock, then passed
-// on when passOn is set. Throws RecordFileError.
+// on (passOn) when pass is set. Throws RecordFileError.
 template <typename Change>
 void updateLocked(HandOffFile& handOff, bool pass, Change change) {
   std::optional<RecordFile> file =

@@ -12,7 +12,8 @@
 namespace trv::e2e {
 namespace {
 
-// The shared objects the process has mapped, one path a line.
+// The process's memory map as /proc gives it: a line for each mapping,
+// with the path of the file mapped there.
 std::string mappedFiles(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
   std::string maps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/cp437.h"
+#include "platform/terminal_colours.h"
 #include "tests/e2e/harness.h"
 
 namespace trv::e2e {
@@ -24,21 +25,9 @@ constexpr int kColumns = 80;
 constexpr int kCellWidth = 10;
 constexpr int kCellHeight = 20;
 
-struct Rgb {
-  double r, g, b;
-};
-
-// The 16 colours of a PC colour display.
-constexpr Rgb kPalette[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
-
 void setColour(cairo_t* cr, int pc, int otherwise) {
-  const Rgb& c = kPalette[pc >= 0 && pc < 16 ? pc : otherwise];
-  cairo_set_source_rgb(cr, c.r / 255, c.g / 255, c.b / 255);
+  const Rgb& c = kPcRgb[static_cast<size_t>(pc >= 0 && pc < 16 ? pc : otherwise)];
+  cairo_set_source_rgb(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0);
 }
 
 // The font scaled so that the full block fills one cell exactly, so that

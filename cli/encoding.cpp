@@ -45,6 +45,9 @@ CodePoint decodeAt(std::string_view text, size_t at) {
   return {value, length};
 }
 
+// C0, DEL and C1: the codes a terminal may take as commands.
+bool isControl(char32_t value) { return value < 32 || (value >= 127 && value < 160); }
+
 }  // namespace
 
 std::string nameFromUtf8(std::string_view what, std::string_view utf8) {
@@ -52,7 +55,7 @@ std::string nameFromUtf8(std::string_view what, std::string_view utf8) {
   for (size_t at = 0; at < utf8.size();) {
     const CodePoint cp = decodeAt(utf8, at);
     if (cp.length == 0) throw UsageError(named(what, utf8) + std::string(texts::kNotUtf8));
-    if (cp.value < 32 || cp.value == 127) {
+    if (isControl(cp.value)) {
       throw UsageError(named(what, utf8) + std::string(texts::kControlCharacter));
     }
     const uint8_t code =
@@ -71,8 +74,7 @@ std::string named(std::string_view what, std::string_view value) {
   std::string text = std::string(what) + " \"";
   for (size_t at = 0; at < value.size();) {
     const CodePoint cp = decodeAt(value, at);
-    const bool control = cp.value < 32 || (cp.value >= 127 && cp.value < 160);
-    if (cp.length == 0 || control) {
+    if (cp.length == 0 || isControl(cp.value)) {
       text += '?';
       at += cp.length == 0 ? 1 : cp.length;
     } else {

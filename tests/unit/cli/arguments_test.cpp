@@ -204,6 +204,7 @@ TEST(CommandLineArguments, UsageErrorsNameTheBadValue) {
       {{"chart", "@35"}, "entry \"@35\": entries are numbered 1 to 34"},
       {{"chart", "@"}, "name \"@\": give a name or an entry number after the @"},
       {{"chart", "Ann\x1b[2J", "1970-01-01"}, "name \"Ann?[2J\": holds a control character"},
+      {{"chart", "Ann\xc2\x9b[2J", "1970-01-01"}, "name \"Ann?[2J\": holds a control character"},
       {{"chart", "Ann\xff", "1970-01-01"}, "name \"Ann?\": not UTF-8 text"},
       {{"chart", "\xc5\x81ukasz", "1970-01-01"},
        "name \"\xc5\x81ukasz\": the printer's character set has no \"\xc5\x81\""},

@@ -8,6 +8,7 @@
 #include "cli/chart_data.h"
 #include "cli/cli_texts.h"
 #include "cli/data_files.h"
+#include "cli/encoding.h"
 #include "cli/errors.h"
 #include "cli/names_command.h"
 #include "cli/output.h"
@@ -115,11 +116,12 @@ void run(const Command& command, CommandLineContext& context) {
   }
 }
 
-// The failure in one line.
+// The failure in one line, printable: a message of CLI11's quotes the
+// arguments as they were typed.
 int failed(CommandLineContext& context, const std::exception& e, int status) {
   std::string message = e.what();
   std::replace(message.begin(), message.end(), '\n', ' ');
-  context.err << texts::kMessageStart << message << '\n';
+  context.err << texts::kMessageStart << printable(message) << '\n';
   context.err.flush();
   return status;
 }

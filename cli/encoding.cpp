@@ -70,19 +70,23 @@ std::string nameFromUtf8(std::string_view what, std::string_view utf8) {
   return name;
 }
 
-std::string named(std::string_view what, std::string_view value) {
-  std::string text = std::string(what) + " \"";
-  for (size_t at = 0; at < value.size();) {
-    const CodePoint cp = decodeAt(value, at);
+std::string printable(std::string_view text) {
+  std::string shown;
+  for (size_t at = 0; at < text.size();) {
+    const CodePoint cp = decodeAt(text, at);
     if (cp.length == 0 || isControl(cp.value)) {
-      text += '?';
+      shown += '?';
       at += cp.length == 0 ? 1 : cp.length;
     } else {
-      text += value.substr(at, cp.length);
+      shown += text.substr(at, cp.length);
       at += cp.length;
     }
   }
-  return text + "\"";
+  return shown;
+}
+
+std::string named(std::string_view what, std::string_view value) {
+  return std::string(what) + " \"" + printable(value) + "\"";
 }
 
 }  // namespace trv

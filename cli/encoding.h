@@ -12,9 +12,11 @@ namespace trv {
 // for text that is not UTF-8, holds a control character or a character that
 // code page 437 lacks.
 std::string nameFromUtf8(std::string_view what, std::string_view utf8);
-// `what "value"`, for the start of a message. What is not well-formed UTF-8
-// and every control character of the value shows as '?', so that no
-// message sends a terminal its commands.
+// The text as a message may show it: what is not well-formed UTF-8 and
+// every control character shows as '?', so that no message sends a
+// terminal its commands.
+std::string printable(std::string_view text);
+// `what "value"`, for the start of a message, the value printable.
 std::string named(std::string_view what, std::string_view value);
 
 }  // namespace trv

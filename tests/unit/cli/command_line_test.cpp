@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -99,6 +100,22 @@ TEST(CommandLineFailures, EachSaysWhyInOneLineAndWritesNothing) {
     EXPECT_EQ(run.err, "trvl: " + c.message + "\n");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(directoryFiles(), before);
+  }
+}
+
+// CLI11's own messages quote the arguments as they were typed; an escape
+// or a CSI among them reaches the terminal as '?'.
+TEST(CommandLineFailures, NoMessageSendsTheTerminalAControlCode) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--mono=x\x1b[31m"}, {"chart", "@1", "--cover=x\xc2\x9b[31m"}}) {
+    SCOPED_TRACE(arguments.back());
+    const test::CommandRun run = runTrvl(arguments);
+    EXPECT_EQ(run.status, 2);
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_NE(run.err.find("x?[31m"), std::string::npos) << run.err;
+    const std::string line = run.err.substr(0, run.err.size() - 1);
+    EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= ' ' && c <= '~'; }))
+        << run.err;
   }
 }
 

@@ -64,6 +64,11 @@ void appendNumber(std::string& text, int64_t n) {
   text.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
 }
 
+// The cycle's percentage (cyclePercent) in tenths, rounded: -631 for -63.1.
+int percentTenths(int64_t daysLived, Cycle cycle) {
+  return static_cast<int>(std::lround(10.0 * cyclePercent(daysLived, cycle)));
+}
+
 // "-63.1" for -631 tenths.
 void appendTenths(std::string& text, int tenths) {
   if (tenths < 0) text += '-';
@@ -75,10 +80,6 @@ void appendTenths(std::string& text, int tenths) {
 constexpr Cycle kCycleOrder[] = {Cycle::Physical, Cycle::Emotional, Cycle::Intellectual};
 
 }  // namespace
-
-int percentTenths(int64_t daysLived, Cycle cycle) {
-  return static_cast<int>(std::lround(10.0 * cyclePercent(daysLived, cycle)));
-}
 
 std::string csvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);

@@ -7,7 +7,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "compose/chart.h"
 
@@ -17,9 +16,6 @@ namespace trv {
 inline constexpr std::array<const char*, 11> kChartColumns = {
     "date",         "weekday",       "days_lived",       "physical", "emotional", "intellectual",
     "physical_pct", "emotional_pct", "intellectual_pct", "critical", "special"};
-
-// The cycle's percentage (cyclePercent) in tenths, rounded: -631 for -63.1.
-int percentTenths(int64_t daysLived, Cycle cycle);
 
 // The header row, then one row per day; lines end in CR LF.
 std::string chartCsv(const ChartRequest& request);

@@ -75,7 +75,7 @@ inline constexpr const char* kDaysWord = " days";
 inline constexpr const char* kDaysRange = ": the number of days must be 1 to 32767";
 inline constexpr const char* kEntryRange = ": entries are numbered 1 to 34";
 inline constexpr const char* kSpacings = ": the spacing is single, double or lines";
-// ": chart writes text, pdf, csv or json"
+// ": forecast writes text, json or pdf"
 inline constexpr const char* kWrites = " writes ";
 inline constexpr const char* kOr = " or ";
 inline constexpr const char* kNotUtf8 = ": not UTF-8 text";

@@ -1,12 +1,13 @@
 // cli/: trvl's command line, its second front door beside the interactive
 // program: charts, forecasts and comparisons made by the same composers as
-// the printouts, written as text, PDF, CSV or JSON, and the names database
-// listed and changed.
+// the printouts, written as text, PDF, CSV or JSON, the chart also as a
+// calendar or as curves, and the names database listed and changed.
 // - the arguments read into a command (arguments.h), its persons
 //   (person.h) and dates (dates.h);
 // - the outputs: a printed job as text or PDF (printed_job.h), the chart's
-//   values (chart_data.h), the forecast and comparison as JSON
-//   (report_data.h), the names (names_command.h);
+//   values (chart_data.h), its calendar and curves (pictures.h), the
+//   forecast and comparison as JSON (report_data.h), the names
+//   (names_command.h);
 // - where they are written (output.h), the data files read without creating
 //   them (data_files.h), the texts (cli_texts.h).
 //

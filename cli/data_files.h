@@ -1,7 +1,8 @@
 // The data files of the current directory as the command line reads them:
 // only where they exist, so that a command creates none of them (the
-// interactive program creates a missing file when it opens it). Errors of
-// a file that exists are thrown as its reader throws them.
+// interactive program creates a missing file when it opens it). A NAMES.DAT
+// that cannot be read throws as its reader throws; a settings file or a
+// DEALERID.DAT that cannot be read gives what a missing one gives.
 #pragma once
 
 #include <string>
@@ -14,7 +15,8 @@ namespace trv {
 
 // The entries of NAMES.DAT, none when it is missing.
 std::vector<PersonEntry> namesEntries();
-// PRNTPORT.DAT and TYPESTYL.DAT; a blank code for a missing file.
+// PRNTPORT.DAT and TYPESTYL.DAT; a blank code for a missing or unreadable
+// file.
 PrinterSettings printerSettings();
 // DEALERID.DAT's message lines; none when the file is missing or holds no
 // message.

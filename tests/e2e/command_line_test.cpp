@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,11 +36,6 @@ std::vector<fs::path> pdfFiles(const fs::path& directory) {
     if (entry.path().extension() == ".PDF") files.push_back(entry.path());
   }
   return files;
-}
-
-std::string fileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST(CommandLine, AChartIsTheChartTheInteractiveProgramPrints) {
@@ -90,7 +84,7 @@ TEST(CommandLine, AChartIsTheChartTheInteractiveProgramPrints) {
   const DetachedRun written = trvlIn(s, pdf);
   EXPECT_EQ(written.status, 0) << written.err;
   EXPECT_EQ(written.out, "");
-  EXPECT_EQ(fileBytes(s.directory() / "chart.pdf"), fileBytes(saved[0]));
+  EXPECT_EQ(s.file("chart.pdf"), s.file(saved[0].filename()));
 }
 
 TEST(CommandLine, AForecastIsTheForecastTheInteractiveProgramPrints) {
@@ -121,7 +115,7 @@ TEST(CommandLine, AForecastIsTheForecastTheInteractiveProgramPrints) {
   pdf.insert(pdf.end(), {"-f", "pdf"});
   const DetachedRun piped = trvlIn(s, pdf);
   EXPECT_EQ(piped.status, 0) << piped.err;
-  EXPECT_EQ(piped.out, fileBytes(saved[0]));
+  EXPECT_EQ(piped.out, s.file(saved[0].filename()));
 }
 
 TEST(CommandLine, AComparisonIsTheReportTheInteractiveProgramPrints) {

@@ -19,7 +19,6 @@ namespace {
 
 namespace texts = cli_texts;
 
-constexpr size_t kNameWidth = 23;
 constexpr const char* kCsvHeader = "entry,name,birthdate\r\n";
 
 bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
@@ -77,8 +76,8 @@ std::string namesListing(Format format) {
       default: {
         char number[32];
         std::snprintf(number, sizeof number, "%2zu  ", k + 1);
-        const std::string line = number + cp437TextToUtf8(entry.name.substr(0, kNameWidth)) + "  " +
-                                 shownBirthdate(entry);
+        const std::string line =
+            number + cp437TextToUtf8(entry.name) + "  " + shownBirthdate(entry);
         text += withoutTrailingBlanks(line) + "\n";
         break;
       }

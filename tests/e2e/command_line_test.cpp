@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -234,8 +236,16 @@ TEST(CommandLine, BadInputsEndWithTheirStatusAndOneLineAndWriteNothing) {
        1,
        "file \"missing/out.txt\": cannot write: No such file or directory"},
   };
+  // Each in a directory of its own, to see what is left in it.
+  struct OwnDirectory {
+    const fs::path path = fs::temp_directory_path() / ("trivelo-cli-" + std::to_string(getpid()));
+    OwnDirectory() { fs::create_directories(path); }
+    ~OwnDirectory() { fs::remove_all(path); }
+  };
   for (const Case& c : cases) {
+    const OwnDirectory directory;
     Session::Options options;
+    options.directory = directory.path;
     options.arguments = c.arguments;
     options.files["out.txt"] = "kept";
     const DetachedRun run = runDetached(options);
@@ -243,16 +253,18 @@ TEST(CommandLine, BadInputsEndWithTheirStatusAndOneLineAndWriteNothing) {
     EXPECT_EQ(*run.status, c.status) << c.arguments[0];
     EXPECT_EQ(run.err, "trvl: " + c.message + "\n");
     EXPECT_EQ(run.out, "");
+    std::ifstream kept(directory.path / "out.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept") << c.arguments[0];
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory.path), fs::directory_iterator()), 1)
+        << c.arguments[0];
   }
-  // In a directory of its own, to see what is left in it.
+  const OwnDirectory directory;
   Session::Options options;
-  options.directory = fs::temp_directory_path() / ("trivelo-cli-" + std::to_string(getpid()));
-  fs::create_directories(options.directory);
+  options.directory = directory.path;
   options.arguments = {"chart", "@1", "-o", "out.txt"};
   const DetachedRun run = runDetached(options);
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(fs::is_empty(options.directory)) << "not even NAMES.DAT is created";
-  fs::remove_all(options.directory);
+  EXPECT_TRUE(fs::is_empty(directory.path)) << "not even NAMES.DAT is created";
 }
 
 TEST(CommandLine, VersionAndHelp) {

@@ -19,7 +19,8 @@ namespace {
 namespace texts = cli_texts;
 
 constexpr char kEntryMark = '@';
-// As long as the chart dialog's name line takes.
+// The most the console's line input ever takes (Console::readLine); the
+// dialog's name line, which ends at the screen's edge, takes fewer.
 constexpr size_t kLongestName = 255;
 
 bool allDigits(std::string_view text) {

@@ -1,20 +1,6 @@
 // trvlmod2: the forecast text program, started by trvl. A run that ends
 // here lists the printouts it saved as PDF files on standard error.
-#include <cstdio>
-
 #include "forecast/trvlmod2.h"
-#include "platform/print_side.h"
-#include "platform/printouts.h"
-#include "platform/terminal.h"
+#include "platform/run_program.h"
 
-int main() {
-  const int status = trv::runOnTerminal("trvlmod2", [](trv::Backend& backend) {
-    trv::Console console(backend);
-    const auto device = trv::openSystemPrinter();
-    console.beforeProgramStart([&device] { device->flush(); });
-    trv::PrinterStream printer(*device);
-    trv::runTrvlmod2(console, printer);
-  });
-  trv::listPrintouts(stderr);
-  return status;
-}
+int main() { return trv::runProgram("trvlmod2", trv::runTrvlmod2); }

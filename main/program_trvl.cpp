@@ -6,7 +6,6 @@
 // printouts as PDF files lists them on standard error at its end.
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -15,10 +14,7 @@
 
 #include "cli/command_line.h"
 #include "main/trvl.h"
-#include "pc/printer.h"
-#include "platform/print_side.h"
-#include "platform/printouts.h"
-#include "platform/terminal.h"
+#include "platform/run_program.h"
 
 namespace {
 
@@ -37,14 +33,8 @@ int main(int argc, char** argv) {
   const trv::CommandLineResult line = trv::runCommandLine(arguments, context);
   if (!line.interactive) return line.status;
   if (line.mono) setenv("NO_COLOR", "1", 1);
-  const int status = trv::runOnTerminal("trvl", [](trv::Backend& backend) {
-    trv::Console console(backend);
-    const auto device = trv::openSystemPrinter();
-    console.beforeProgramStart([&device] { device->flush(); });
-    trv::PrinterStream printer(*device);
+  return trv::runProgram("trvl", [](trv::Console& console, trv::PrinterStream& printer) {
     trv::TrvlState state{console, printer};
     trv::runTrvl(state);
   });
-  trv::listPrintouts(stderr);
-  return status;
 }

@@ -4,7 +4,8 @@
 // (key_decoder.h), terminfo facts (terminfo.h) and signals (signals.h); the
 // hand-off of the screen to another program (handoff.h, program_start.h);
 // the headless backend of the tests (headless.h); the printer device
-// (system_printer.h) with its virtual 9-pin printer and PDF (epson_pdf.h).
+// (system_printer.h) with its virtual 9-pin printer and PDF (epson_pdf.h);
+// the start-up and finish every program shares (run_program.h).
 //
 // runOnTerminal: raw mode on /dev/tty, the alternate screen entered on the
 // first start and left on the final exit only, and the terminal restored on

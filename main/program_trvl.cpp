@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,21 +14,13 @@
 #include "cli/command_line.h"
 #include "main/trvl.h"
 #include "platform/run_program.h"
-
-namespace {
-
-trv::Date localToday() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_mon + 1, local.tm_mday, local.tm_year + 1900};
-}
-
-}  // namespace
+#include "platform/terminal_backend.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  trv::CommandLineContext context{std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1, localToday()};
+  const trv::LocalDateTime now = trv::localClock();
+  trv::CommandLineContext context{
+      std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1, {now.month, now.day, now.year}};
   const trv::CommandLineResult line = trv::runCommandLine(arguments, context);
   if (!line.interactive) return line.status;
   if (line.mono) setenv("NO_COLOR", "1", 1);

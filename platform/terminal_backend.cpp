@@ -79,6 +79,14 @@ std::string screenText(const Screen& screen, const TerminalProfile& profile) {
 
 }  // namespace
 
+LocalDateTime localClock() {
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec};
+}
+
 TerminalGone::TerminalGone() : BackendGone(texts::kTerminalGone) {}
 
 TerminalBackend::TerminalBackend(int fd, TerminalProfile profile,
@@ -300,13 +308,7 @@ void TerminalBackend::sleepMicros(int64_t micros) {
   }
 }
 
-LocalDateTime TerminalBackend::localNow() {
-  const time_t now = time(nullptr);
-  tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-          local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec};
-}
+LocalDateTime TerminalBackend::localNow() { return localClock(); }
 
 std::optional<HandOff> TerminalBackend::takeHandOff() {
   std::optional<HandOff> handOff = std::move(handOff_);

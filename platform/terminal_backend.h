@@ -20,6 +20,10 @@
 
 namespace trv {
 
+// The system clock's local date and time, as the programs and the command
+// line read today's date.
+LocalDateTime localClock();
+
 // The terminal stopped taking or giving bytes (hung up or closed).
 struct TerminalGone : BackendGone {
   TerminalGone();

@@ -28,7 +28,6 @@ constexpr FormatName kFormatNames[] = {
     {Format::Text, "text"}, {Format::Pdf, "pdf"}, {Format::Csv, "csv"}, {Format::Json, "json"},
     {Format::Ics, "ics"},   {Format::Svg, "svg"}, {Format::Png, "png"}};
 
-constexpr int kMostDays = 32767;
 // As long as the name field of NAMES.DAT.
 constexpr size_t kLongestEntryName = 23;
 
@@ -121,7 +120,8 @@ ChartCommand chartCommand(const Typed& typed, const Date& today) {
   chart.person = personArguments(texts::kChart, typed.arguments, 1, today)[0];
   chart.from = dateOf(texts::kFromOption, typed.from, today);
   if (typed.days.given()) {
-    chart.days = numberIn(texts::kDaysOption, typed.days.text, 1, kMostDays, texts::kDaysRange);
+    chart.days =
+        numberIn(texts::kDaysOption, typed.days.text, 1, kMostChartDays, texts::kDaysRange);
   }
   chart.spacing = spacingOf(typed.spacing);
   chart.cover = typed.cover;

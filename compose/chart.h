@@ -38,6 +38,9 @@ namespace trv {
 enum class ChartOutput { Screen, Printer };
 enum class Spacing { Single, Double, DoubleWithLines };
 
+// The longest chart, in days, that may be asked for.
+inline constexpr int kMostChartDays = 32767;
+
 // What a chart (or a forecast) is asked for; both dates are ones that
 // isAcceptedDate takes.
 struct ChartRequest {
@@ -45,7 +48,7 @@ struct ChartRequest {
   Date firstDate;    // the chart's first day, or the forecast date
   Date birthdate;
   int32_t dayCount = 0;  // days lived on the first date: daysBetween(birthdate, firstDate)
-  int days = 1;          // 1 to 32,767
+  int days = 1;          // 1 to kMostChartDays
   bool coverSheet = false;
   ChartOutput output = ChartOutput::Screen;
   Spacing spacing = Spacing::Single;

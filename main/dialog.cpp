@@ -22,8 +22,6 @@ namespace {
 
 namespace text = dialog_text;
 
-constexpr int kMaxDays = 32767;
-
 // The title box of the dialog.
 constexpr Colours kHeaderColours{{15, 10}, {7, 0}};
 
@@ -39,7 +37,7 @@ void drawHeader(Console& c, const text::DialogVariantTexts& t) {
   for (int row = 12; row <= 21; ++row) c.blanksAt(row, 15, 48);
 }
 
-// The number of days, asked until it is 1 to 32,767; nothing on Escape.
+// The number of days, asked until it is 1 to kMostChartDays; nothing on Escape.
 std::optional<int> askDays(Console& c) {
   const ScreenText& prompt = text::kDaysPrompt;
   for (bool again = false;; again = true) {
@@ -53,7 +51,7 @@ std::optional<int> askDays(Console& c) {
     const std::string answer = c.askLine(prompt.text);
     if (answer == std::string(1, keys::kEscape)) return std::nullopt;
     const int64_t days = leadingWholeNumber(answer);
-    if (days >= 1 && days <= kMaxDays) {
+    if (days >= 1 && days <= kMostChartDays) {
       c.blanksAt(prompt.row, prompt.column, 31);
       return static_cast<int>(days);
     }

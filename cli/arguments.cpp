@@ -28,9 +28,6 @@ constexpr FormatName kFormatNames[] = {
     {Format::Text, "text"}, {Format::Pdf, "pdf"}, {Format::Csv, "csv"}, {Format::Json, "json"},
     {Format::Ics, "ics"},   {Format::Svg, "svg"}, {Format::Png, "png"}};
 
-// As long as the name field of NAMES.DAT.
-constexpr size_t kLongestEntryName = 23;
-
 // An option's value as it was typed, and whether it was given at all
 // (given without a value, it is empty and refused as a bad value).
 struct TypedValue {
@@ -156,9 +153,9 @@ NamesAddCommand namesAddCommand(const Typed& typed, const Date& today) {
   }
   NamesAddCommand add;
   add.name = nameFromUtf8(texts::kName, typed.arguments[0]);
-  if (add.name.size() > kLongestEntryName) {
+  if (add.name.size() > kNameWidth) {
     throw UsageError(named(texts::kName, typed.arguments[0]) + texts::kTooLong +
-                     std::to_string(kLongestEntryName) + texts::kCharactersWord);
+                     std::to_string(kNameWidth) + texts::kCharactersWord);
   }
   add.birthdate = parseDateArgument(texts::kBirthdate, typed.arguments[1], today);
   if (typed.entry.given()) {

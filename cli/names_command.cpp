@@ -30,15 +30,6 @@ std::string withoutTrailingBlanks(std::string_view text) {
   return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
 }
 
-// As the names list shows it: MM-DD-YYYY from the stored MMDDYYYY, or
-// nothing when the first two places are blank.
-std::string shownBirthdate(const PersonEntry& entry) {
-  if (entry.isEmpty()) return {};
-  std::string text = entry.birthdate;
-  text.resize(8, ' ');
-  return text.substr(0, 2) + "-" + text.substr(2, 2) + "-" + text.substr(4, 4);
-}
-
 // YYYY-MM-DD when the stored birthdate is one the calendar takes, else none.
 std::string isoBirthdate(const PersonEntry& entry) {
   if (entry.isEmpty()) return {};

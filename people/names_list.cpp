@@ -39,12 +39,10 @@ void showEntry(Console& console, int n, const PersonEntry& entry) {
   const bool left = leftHalf(n);
   const int row = entryRow(n);
   const int dateColumn = left ? 7 : 46;
-  const std::string& date = entry.birthdate;
   if (entry.isEmpty()) {
     console.blanksAt(row, dateColumn, 34);
   } else {
-    console.printAt(row, dateColumn,
-                    date.substr(0, 2) + "-" + date.substr(2, 2) + "-" + date.substr(4, 4));
+    console.printAt(row, dateColumn, shownBirthdate(entry));
   }
   console.printAt(row, dateColumn + 11, entry.name);
 }

@@ -12,9 +12,6 @@ namespace trv {
 
 namespace {
 
-constexpr size_t kNameWidth = 23;
-constexpr size_t kBirthdateWidth = 10;
-
 std::string fitted(std::string_view text, size_t width) {
   std::string out(text.substr(0, width));
   out.resize(width, ' ');
@@ -85,6 +82,12 @@ PickedPerson personFromEntry(const PersonEntry& entry) {
   person.birthdate = {wholeNumberAt(birthdate, 0, 2), wholeNumberAt(birthdate, 2, 2),
                       wholeNumberAt(birthdate, 4, 4)};
   return person;
+}
+
+std::string shownBirthdate(const PersonEntry& entry) {
+  if (entry.isEmpty()) return {};
+  const std::string text = fitted(entry.birthdate, 8);
+  return text.substr(0, 2) + "-" + text.substr(2, 2) + "-" + text.substr(4, 4);
 }
 
 }  // namespace trv

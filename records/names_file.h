@@ -4,6 +4,7 @@
 // can still be listed and picked from; only a change needs write access.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,12 @@ namespace trv {
 inline constexpr const char* kNamesFile = "NAMES.DAT";
 inline constexpr int kNamesRecordLength = 128;
 inline constexpr int kNameEntries = 34;
+inline constexpr size_t kNameWidth = 23;
+inline constexpr size_t kBirthdateWidth = 10;
 
 struct PersonEntry {
-  std::string name;       // 23 characters
-  std::string birthdate;  // 10 characters, expected MMDDYYYY and two blanks
+  std::string name;       // kNameWidth characters
+  std::string birthdate;  // kBirthdateWidth characters, expected MMDDYYYY and two blanks
   // Empty for display: the birthdate's first two characters are blanks.
   bool isEmpty() const;
 };
@@ -39,5 +42,8 @@ std::vector<PersonEntry> readPersonEntries();
 // Throws RecordFileError.
 void writePersonEntry(int n, const PersonEntry& entry);
 PickedPerson personFromEntry(const PersonEntry& entry);
+// The birthdate as the names list shows it: MM-DD-YYYY from the stored
+// MMDDYYYY, or nothing for an empty entry.
+std::string shownBirthdate(const PersonEntry& entry);
 
 }  // namespace trv

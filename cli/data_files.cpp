@@ -32,7 +32,7 @@ PrinterSettings printerSettings() {
 
 std::vector<std::string> preparerMessage() {
   if (!present(kPreparerFile)) return {};
-  return readPreparerMessage().value_or(std::vector<std::string>{});
+  return readPreparerMessage();
 }
 
 }  // namespace trv

@@ -88,11 +88,6 @@ class ScreenChart {
   int lines_ = 0;
 };
 
-// The lines of DEALERID.DAT's message; none when it holds no message.
-std::vector<std::string> preparerMessage() {
-  return readPreparerMessage().value_or(std::vector<std::string>{});
-}
-
 }  // namespace
 
 void printChartBody(TrvlState& state, const ChartRequest& request) {
@@ -104,12 +99,12 @@ void printChartBody(TrvlState& state, const ChartRequest& request) {
 
 void printCoverSheet(TrvlState& state, const ChartRequest& request) {
   state.singleSheet =
-      composeCoverSheet(state.printer, request, readPrinterSettings(), preparerMessage());
+      composeCoverSheet(state.printer, request, readPrinterSettings(), readPreparerMessage());
   state.pageCounter = 0;
 }
 
 void printChartJob(TrvlState& state, const ChartRequest& request) {
-  const ChartPrintSetup setup{readPrinterSettings(), preparerMessage(), state.console.today()};
+  const ChartPrintSetup setup{readPrinterSettings(), readPreparerMessage(), state.console.today()};
   const PrintedChart chart = composeChartJob(state.printer, request, setup);
   state.pageCounter = chart.pages;
   state.singleSheet = chart.singleSheet;

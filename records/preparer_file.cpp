@@ -20,9 +20,9 @@ std::string preparerRecord() {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> readPreparerMessage() {
+std::vector<std::string> readPreparerMessage() {
   const std::string record = preparerRecord();
-  if (record[0] != kPreparerPresent) return std::nullopt;
+  if (record[0] != kPreparerPresent) return {};
   std::vector<std::string> lines;
   for (int n = 0; n < kPreparerLines; ++n) {
     std::string text =

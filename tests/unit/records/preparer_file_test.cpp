@@ -1,6 +1,6 @@
 // The preparer's message is read under the rules of every record file: a
-// DEALERID.DAT that is not an ordinary file, or a link of another user,
-// gives no message, at once.
+// missing DEALERID.DAT is created empty, and one that is not an ordinary
+// file, or a link of another user, gives no message, at once.
 #include "records/preparer_file.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +20,16 @@ using test::writeFile;
 
 const std::string kMessage = "*" + std::string("Harmony Health Store") + std::string(300, ' ');
 
+TEST(PreparerFile, AMissingFileIsCreatedEmptyAndGivesNoMessage) {
+  TempDir dir;
+  EXPECT_TRUE(readPreparerMessage().empty());
+  EXPECT_EQ(std::filesystem::file_size(kPreparerFile), 0u);
+}
+
 TEST(PreparerFile, AFifoGivesNoMessageWithoutWaitingForAWriter) {
   TempDir dir;
   ASSERT_EQ(mkfifo(kPreparerFile, 0644), 0);
-  EXPECT_EQ(readPreparerMessage(), std::nullopt);
+  EXPECT_TRUE(readPreparerMessage().empty());
 }
 
 TEST(PreparerFile, AnotherUsersLinkIsNotRead) {
@@ -32,12 +38,12 @@ TEST(PreparerFile, AnotherUsersLinkIsNotRead) {
   writeFile("MESSAGE", kMessage);
   std::filesystem::create_symlink("MESSAGE", kPreparerFile);
   ASSERT_EQ(lchown(kPreparerFile, 65534, 65534), 0);
-  EXPECT_EQ(readPreparerMessage(), std::nullopt);
+  EXPECT_TRUE(readPreparerMessage().empty());
   // The user's own link is followed.
   std::filesystem::remove(kPreparerFile);
   std::filesystem::create_symlink("MESSAGE", kPreparerFile);
-  ASSERT_TRUE(readPreparerMessage());
-  EXPECT_EQ(readPreparerMessage()->at(0), "Harmony Health Store");
+  ASSERT_FALSE(readPreparerMessage().empty());
+  EXPECT_EQ(readPreparerMessage().at(0), "Harmony Health Store");
 }
 
 }  // namespace

@@ -109,8 +109,7 @@ class Queue {
   // of the destination as `lp` would.
   void send(std::string_view cp437Title, const char* format, const Producer& produce) {
     const char* name = dest_->name;
-    std::string title;
-    for (const char c : cp437Title) title += cp437ToUtf8(static_cast<uint8_t>(c));
+    const std::string title = cp437TextToUtf8(cp437Title);
     const int job = cupsCreateJob(http_, name, title.c_str(), dest_->num_options, dest_->options);
     if (job == 0) fail();
     try {

@@ -11,16 +11,11 @@
 
 namespace {
 
-// The record's checksum: 32-bit FNV-1a over everything before it, stored
-// least significant byte first.
+// The bytes with the record's checksum appended.
 std::string withChecksum(std::string_view bytes) {
-  uint32_t hash = 2166136261u;
-  for (char c : bytes) {
-    hash ^= static_cast<uint8_t>(c);
-    hash *= 16777619u;
-  }
+  const uint32_t sum = trv::handOffChecksum(bytes);
   std::string out(bytes);
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((hash >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((sum >> (8 * i)) & 0xFF);
   return out;
 }
 

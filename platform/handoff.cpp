@@ -42,7 +42,11 @@ constexpr uint8_t kFlagAlternateScreen = 1;
 constexpr uint8_t kFlagImageShown = 2;
 constexpr uint8_t kFlagOriginalMode = 4;
 
-uint32_t checksum(std::string_view bytes) {
+uint8_t byteAt(std::string_view bytes, size_t at) { return static_cast<uint8_t>(bytes[at]); }
+
+}  // namespace
+
+uint32_t handOffChecksum(std::string_view bytes) {
   uint32_t hash = 2166136261u;
   for (char c : bytes) {
     hash ^= static_cast<uint8_t>(c);
@@ -50,10 +54,6 @@ uint32_t checksum(std::string_view bytes) {
   }
   return hash;
 }
-
-uint8_t byteAt(std::string_view bytes, size_t at) { return static_cast<uint8_t>(bytes[at]); }
-
-}  // namespace
 
 std::string encodeHandOff(const TerminalHandOff& h) {
   std::string out(kRecordSize, '\0');
@@ -85,7 +85,7 @@ std::string encodeHandOff(const TerminalHandOff& h) {
     out[kTypeAheadAt + 1 + 2 * i] = static_cast<char>(key.isCharacter() ? key.code : 0);
     out[kTypeAheadAt + 2 + 2 * i] = static_cast<char>(key.isExtended() ? key.code : 0);
   }
-  const uint32_t sum = checksum(std::string_view(out).substr(0, kChecksumAt));
+  const uint32_t sum = handOffChecksum(std::string_view(out).substr(0, kChecksumAt));
   for (int i = 0; i < 4; ++i) out[kChecksumAt + i] = static_cast<char>((sum >> (8 * i)) & 0xFF);
   return out;
 }
@@ -95,7 +95,7 @@ std::optional<TerminalHandOff> decodeHandOff(std::string_view bytes) {
   uint32_t stored = 0;
   for (int i = 0; i < 4; ++i)
     stored |= static_cast<uint32_t>(byteAt(bytes, kChecksumAt + i)) << (8 * i);
-  if (stored != checksum(bytes.substr(0, kChecksumAt))) return std::nullopt;
+  if (stored != handOffChecksum(bytes.substr(0, kChecksumAt))) return std::nullopt;
 
   TerminalHandOff h;
   size_t at = kCellsAt;

@@ -6,6 +6,7 @@
 
 #include <termios.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ struct TerminalHandOff {
 // checksum).
 std::string encodeHandOff(const TerminalHandOff& handOff);
 std::optional<TerminalHandOff> decodeHandOff(std::string_view bytes);
+// The checksum that ends the record, over the bytes before it: 32-bit
+// FNV-1a, stored least significant byte first.
+uint32_t handOffChecksum(std::string_view bytes);
 
 // Writes the hand-off into a new memory file, sealed against any change,
 // that survives exec, and returns its descriptor, or -1 with the reason in

@@ -68,7 +68,7 @@ std::string namesListing(Format format) {
         char number[32];
         std::snprintf(number, sizeof number, "%2zu  ", k + 1);
         const std::string line =
-            number + cp437TextToUtf8(entry.name) + "  " + shownBirthdate(entry);
+            number + cp437TextToUtf8(entry.name) + "  " + cp437TextToUtf8(shownBirthdate(entry));
         text += withoutTrailingBlanks(line) + "\n";
         break;
       }

@@ -177,6 +177,14 @@ TEST(CommandLineNames, ListedAsTextCsvAndJson) {
             std::string::npos);
 }
 
+// A damaged birthdate is listed as its glyphs: its bytes could set the
+// terminal's title or clear its screen.
+TEST(CommandLineNames, ADamagedBirthdateSendsTheTerminalNoControlCode) {
+  TempDir dir;
+  writeFile("NAMES.DAT", namesRecord("Ann", std::string("\x1b]0;x\x07\x9b\0\0\0", 10)));
+  EXPECT_EQ(runTrvl({"names"}).out, " 1  Ann                      \u2190]-0;-x\u2022\u00a2\n");
+}
+
 TEST(CommandLineNames, EachChangeWritesOnlyItsOwnRecord) {
   TempDir dir;
   const std::string before = namesFile();

@@ -96,6 +96,7 @@ inline constexpr const char* kSeveralEntriesNamed =
     ": several entries of NAMES.DAT have this name:";
 inline constexpr const char* kNamesFull =
     ": all 34 entries of NAMES.DAT are taken; remove one, or give --entry N";
+inline constexpr const char* kNamesInUse = ": NAMES.DAT is held by another trvl names add";
 // "chart.pdf: cannot write: Permission denied"
 inline constexpr const char* kCannotWrite = ": cannot write: ";
 

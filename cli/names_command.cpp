@@ -1,6 +1,7 @@
 // Listing, adding and removing the entries of NAMES.DAT.
 #include "cli/names_command.h"
 
+#include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,7 @@
 #include "cli/errors.h"
 #include "core/cp437.h"
 #include "records/names_file.h"
+#include "records/record_file.h"
 
 namespace trv {
 
@@ -20,6 +22,8 @@ namespace {
 namespace texts = cli_texts;
 
 constexpr const char* kCsvHeader = "entry,name,birthdate\r\n";
+// Long enough for any other add, which takes a few milliseconds.
+constexpr std::chrono::milliseconds kAddPatience{2000};
 
 bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -78,6 +82,12 @@ std::string namesListing(Format format) {
 }
 
 int addName(const NamesAddCommand& add) {
+  // Held from the search for a free entry to its write, so that two adds at
+  // once never take the same entry.
+  RecordFile held(kNamesFile, kNamesRecordLength);
+  if (!held.lock(RecordLock::Exclusive, kAddPatience)) {
+    throw CommandFailure(std::string(texts::kNamesAdd) + texts::kNamesInUse);
+  }
   int n = add.entry;
   if (n == 0) {
     const std::vector<PersonEntry> entries = namesEntries();

@@ -7,12 +7,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "records/names_file.h"
+#include "records/record_file.h"
 #include "tests/unit/cli/cli_support.h"
 #include "tests/unit/test_support.h"
 
@@ -216,6 +219,24 @@ TEST(CommandLineNames, EachChangeWritesOnlyItsOwnRecord) {
   expected.replace(3 * 128, 128, std::string(128, ' '));
   EXPECT_EQ(readFile("NAMES.DAT"), expected);
   EXPECT_EQ(runTrvl({"names", "add", "Lin", "1999-01-01"}).out, "4\n");
+}
+
+// Another add holds NAMES.DAT while it takes entry 1; this one waits and
+// takes entry 2 instead of writing over it.
+TEST(CommandLineNames, TwoAddsAtOnceTakeTwoEntries) {
+  TempDir dir;
+  writeFile("NAMES.DAT", "");
+  RecordFile other(kNamesFile, kNamesRecordLength);
+  ASSERT_TRUE(other.lock(RecordLock::Exclusive, std::chrono::milliseconds(0)));
+  test::CommandRun run;
+  std::thread add([&] { run = runTrvl({"names", "add", "Bob", "1970-01-01"}); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  writePersonEntry(1, {"Ann", "01011970"});
+  other.release();
+  add.join();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "2\n");
+  EXPECT_EQ(readFile("NAMES.DAT"), namesRecord("Ann", "01011970") + namesRecord("Bob", "01011970"));
 }
 
 TEST(CommandLineNames, AFullDatabaseTakesNoMoreWithoutAnEntryNumber) {

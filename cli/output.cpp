@@ -67,14 +67,22 @@ class TemporaryFile {
 };
 
 // Where the file named is written: a symbolic link is followed to the file
-// it names, so that the link stays a link.
+// it names, one that does not exist yet included, so that the link stays a
+// link. A circle of links is refused as open(2) refuses it.
 std::filesystem::path placeOf(const std::string& file) {
+  constexpr int kMostLinks = 40;
+  std::filesystem::path place = file;
   std::error_code error;
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, error))) {
-    std::filesystem::path target = std::filesystem::weakly_canonical(file, error);
-    if (!error) return target;
+  for (int links = 0; std::filesystem::is_symlink(std::filesystem::symlink_status(place, error));
+       ++links) {
+    const std::filesystem::path target = std::filesystem::read_symlink(place, error);
+    if (error || links == kMostLinks) {
+      errno = error ? error.value() : ELOOP;
+      cannotWrite(named(texts::kFile, file));
+    }
+    place = target.is_absolute() ? target : place.parent_path() / target;
   }
-  return file;
+  return place;
 }
 
 // A device or a pipe (such as /dev/null) has no place to rename a file

@@ -269,8 +269,8 @@ TEST(CommandLineOutput, AFileIsReplacedWholeWithTheModeOfANewFile) {
   EXPECT_EQ(directoryFiles().size(), 1u) << "no temporary file is left";
 }
 
-// Through a link the file it names is replaced and the link stays; a pipe
-// has no place to rename into and is written as it is.
+// Through a link the file it names is replaced or made and the link stays;
+// a pipe has no place to rename into and is written as it is.
 TEST(CommandLineOutput, ALinkStaysALinkAndAPipeIsWrittenInto) {
   TempDir dir;
   const std::vector<std::string> chart = {"chart", "Ann", "1970-01-01", "--days", "2"};
@@ -288,6 +288,16 @@ TEST(CommandLineOutput, ALinkStaysALinkAndAPipeIsWrittenInto) {
   EXPECT_TRUE(fs::is_symlink("chart.txt"));
   EXPECT_EQ(readFile("shared/chart.txt"), text);
   EXPECT_EQ(std::distance(fs::directory_iterator("shared"), fs::directory_iterator()), 1);
+
+  // A link to a file still to be made makes it; a circle of links is refused.
+  fs::create_symlink("shared/new.txt", "new.txt");
+  EXPECT_EQ(to("new.txt").status, 0);
+  EXPECT_TRUE(fs::is_symlink("new.txt"));
+  EXPECT_EQ(readFile("shared/new.txt"), text);
+  fs::create_symlink("loop", "loop");
+  EXPECT_EQ(to("loop").err,
+            "trvl: file \"loop\": cannot write: Too many levels of symbolic links\n");
+  EXPECT_TRUE(fs::is_symlink("loop"));
 
   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
   std::string piped;

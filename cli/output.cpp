@@ -85,6 +85,15 @@ std::filesystem::path placeOf(const std::string& file) {
   return place;
 }
 
+// A file that is there but write-protected is kept, as the shell's ">"
+// keeps it, though a rename in its directory could replace it.
+void refuseProtected(const std::string& file, const std::filesystem::path& place) {
+  if (::faccessat(AT_FDCWD, place.c_str(), F_OK, AT_EACCESS) == 0 &&
+      ::faccessat(AT_FDCWD, place.c_str(), W_OK, AT_EACCESS) != 0) {
+    cannotWrite(named(texts::kFile, file));
+  }
+}
+
 // A device or a pipe (such as /dev/null) has no place to rename a file
 // into: it is written as it is.
 bool isStream(const std::filesystem::path& place) {
@@ -120,6 +129,7 @@ void deliver(const Output& output, std::string_view bytes, std::ostream& out) {
     if (!writeStream(place, bytes)) cannotWrite(named(texts::kFile, output.file));
     return;
   }
+  refuseProtected(output.file, place);
   TemporaryFile file(place);
   if (!file.created() || !file.commit(bytes, place)) {
     cannotWrite(named(texts::kFile, output.file));

@@ -5,6 +5,8 @@
 // through a link or into a pipe; binary formats refused on a terminal.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -307,6 +309,34 @@ TEST(CommandLineOutput, ALinkStaysALinkAndAPipeIsWrittenInto) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(piped, text);
   EXPECT_EQ(fs::status("pipe").type(), fs::file_type::fifo);
+}
+
+// A write-protected file is kept, and the failure named. Run by root, who
+// may write any file, the command runs as another user.
+TEST(CommandLineOutput, AWriteProtectedFileIsKept) {
+  TempDir dir;
+  writeFile("kept.txt", "old");
+  fs::permissions("kept.txt", fs::perms::owner_read);
+  constexpr uid_t kNobody = 65534;
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(".", kNobody, kNobody), 0);
+    ASSERT_EQ(::chown("kept.txt", kNobody, kNobody), 0);
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(9);
+    const test::CommandRun run = runTrvl({"chart", "Ann", "1970-01-01", "-o", "kept.txt"});
+    ::_exit(run.status == 1 &&
+                    run.err == "trvl: file \"kept.txt\": cannot write: Permission denied\n"
+                ? 0
+                : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(readFile("kept.txt"), "old");
+  EXPECT_EQ(directoryFiles().size(), 1u);
 }
 
 TEST(CommandLineOutput, TextFormatsGoToATerminal) {

@@ -158,12 +158,13 @@ class FrameWriter {
 
   // The cell of the screen at row, column.
   void put(int row, int column) {
+    if (profile_.wrapsAtOnce && row + top_ == rows_ && column + left_ == columns_) return;
     if (row + top_ != row_ || column + left_ != column_) moveTo(row + top_, column + left_);
     const Cell& cell = now_.at(row, column);
     const Pen& pen = penOf(pens_, cell);
     if (pen != pen_) setPen(pen);
     writeGlyph(profile_.glyphs[cell.ch]);
-    ++column_;  // past the last column the terminal waits to wrap; the next move leaves that state
+    advance(1);
   }
 
   // The screen's row, column as the terminal's.
@@ -185,7 +186,15 @@ class FrameWriter {
     if (count <= 0) return;
     moveTo(row, column);
     emit(std::string(static_cast<size_t>(count), ' '));
+    advance(count);
+  }
+
+  // Past count cells just written. Past the last column most terminals wait
+  // to wrap, and the next move leaves that state; one that has wrapped at
+  // once is at a place the next move need not know.
+  void advance(int count) {
     column_ += count;
+    if (profile_.wrapsAtOnce && column_ > columns_) row_ = column_ = 0;
   }
 
   void writeGlyph(const Glyph& glyph) {

@@ -167,6 +167,7 @@ TerminalProfile makeProfile(const TerminfoFacts& facts, const Charset& charset,
   profile.cursorShow = facts.cursorNormal;
   profile.clearScreen = facts.clearScreen;
   profile.clearFillsColour = facts.backColourErase;
+  profile.wrapsAtOnce = facts.wrapsAtOnce;
 
   makeGlyphs(profile, facts, charset);
   profile.lineDrawingOn = facts.lineDrawingOn;

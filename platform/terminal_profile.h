@@ -48,6 +48,10 @@ struct TerminalProfile {
   std::string cursorShow;
   std::string clearScreen;
   bool clearFillsColour = false;  // clearing fills with the background colour set
+  // A character in the terminal's last column wraps the cursor at once: its
+  // place is then left to the next move, and the terminal's last cell is
+  // never written (it would scroll the screen).
+  bool wrapsAtOnce = false;
 
   std::array<Glyph, 256> glyphs;
   std::string lineDrawingOn;

@@ -117,6 +117,7 @@ TerminfoFacts readTerminfo(const char* term, int fd) {
   facts.colours = colours > 0 ? colours : 0;
   facts.directColour = hasDirectColour(facts.colours);
   facts.backColourErase = tigetflag("bce") > 0;
+  facts.wrapsAtOnce = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   for (const StringCapability& capability : kStringCapabilities) {
     facts.*capability.field = stringCapability(capability.name);
   }

@@ -22,6 +22,7 @@ struct TerminfoFacts {
   int colours = 0;               // 0 when the terminal has none
   bool directColour = false;     // RGB: setaf and setab take 24-bit values
   bool backColourErase = false;  // bce: clearing fills with the background colour
+  bool wrapsAtOnce = false;      // am, no xenl: the last column's character wraps at once
   std::string cursorAddress;     // cup (row, column, 0-based)
   std::string clearScreen;       // clear
   std::string carriageReturn;    // cr

@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/cp437.h"
 #include "platform/terminal_colours.h"
@@ -503,6 +506,123 @@ TEST(AnsiRenderer, BlanksWhoseForegroundAloneChangedAreNotSent) {
   grey.at(8, 1) = cellFor(' ', 0, 7);
   for (const Case& c : cases()) {
     EXPECT_NE(renderFrame(before, cursor, grey, cursor, c.profile, {}, false), "") << c.name;
+  }
+}
+
+// Enough of a terminal that wraps as soon as a character fills its last
+// column (terminfo's am without xenl, as the ANSI consoles do) to read what
+// is sent to the "ansi" entry: its cursor moves and text, by character.
+class WrapsAtOnceTerminal {
+ public:
+  WrapsAtOnceTerminal(int rows, int columns)
+      : rows_(rows), columns_(columns), cells_(static_cast<size_t>(rows * columns), " ") {}
+
+  void feed(std::string_view bytes) {
+    for (size_t at = 0; at < bytes.size();) {
+      if (bytes.substr(at, 2) == "\x1b[") {
+        size_t end = at + 2;
+        while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7e)) ++end;
+        control(bytes.substr(at + 2, end - at - 2), end < bytes.size() ? bytes[end] : 0);
+        at = end + 1;
+      } else if (bytes[at] == '\r') {
+        column_ = 1;
+        ++at;
+      } else if (bytes[at] == '\n') {
+        lineFeed();
+        ++at;
+      } else {
+        size_t length = 1;
+        while (at + length < bytes.size() && (bytes[at + length] & 0xC0) == 0x80) ++length;
+        place(row_, column_) = std::string(bytes.substr(at, length));
+        if (++column_ > columns_) {
+          column_ = 1;
+          lineFeed();
+        }
+        at += length;
+      }
+    }
+  }
+  const std::string& cell(int row, int column) const {
+    return cells_[static_cast<size_t>((row - 1) * columns_ + column - 1)];
+  }
+  bool scrolled = false;
+
+ private:
+  std::string& place(int row, int column) {
+    return cells_[static_cast<size_t>((row - 1) * columns_ + column - 1)];
+  }
+  void control(std::string_view params, char final) {
+    int numbers[2] = {0, 0};
+    for (size_t i = 0, field = 0; i < params.size() && field < 2; ++i) {
+      if (params[i] == ';') ++field;
+      if (params[i] >= '0' && params[i] <= '9')
+        numbers[field] = numbers[field] * 10 + params[i] - '0';
+    }
+    const int count = std::max(numbers[0], 1);
+    if (final == 'H') {
+      row_ = count;
+      column_ = std::max(numbers[1], 1);
+    } else if (final == 'B') {
+      row_ = std::min(row_ + count, rows_);
+    } else if (final == 'C') {
+      column_ = std::min(column_ + count, columns_);
+    } else if (final == 'J') {
+      for (size_t i = static_cast<size_t>((row_ - 1) * columns_ + column_ - 1); i < cells_.size();
+           ++i) {
+        cells_[i] = " ";
+      }
+    }
+  }
+  void lineFeed() {
+    if (row_ < rows_) {
+      ++row_;
+      return;
+    }
+    scrolled = true;
+    cells_.erase(cells_.begin(), cells_.begin() + columns_);
+    cells_.resize(static_cast<size_t>(rows_ * columns_), " ");
+  }
+
+  int rows_, columns_;
+  int row_ = 1, column_ = 1;
+  std::vector<std::string> cells_;
+};
+
+TEST(AnsiRenderer, ATerminalThatWrapsAtOnceShowsEveryRowInItsPlace) {
+  const Case c{"ansi", profileFor("ansi")};
+  ASSERT_TRUE(c.profile.wrapsAtOnce);
+  Screen first;
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      first.at(row, column) =
+          cellFor(static_cast<uint8_t>('A' + (row * 7 + column) % 26), (row + column) % 8 + 8, 1);
+    }
+  }
+  // Changes at the ends of rows and the starts of the next ones.
+  Screen second = first;
+  for (int row : {3, 4, 12, 24}) {
+    second.at(row, kColumns) = cellFor('*', 15, 4);
+    second.at(row + 1, 1) = cellFor('#', 14, 4);
+  }
+  for (const Placement& placement : {Placement{}, Placement{30, 100}}) {
+    SCOPED_TRACE(placement.columns);
+    WrapsAtOnceTerminal terminal(placement.rows, placement.columns);
+    terminal.feed(
+        renderFrame(Screen{}, CursorState{}, first, CursorState{}, c.profile, placement, true));
+    terminal.feed(
+        renderFrame(first, CursorState{}, second, CursorState{}, c.profile, placement, false));
+    EXPECT_FALSE(terminal.scrolled);
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        const int terminalRow = row + placement.top();
+        const int terminalColumn = column + placement.left();
+        // The terminal's last cell is never written: that would scroll.
+        if (terminalRow == placement.rows && terminalColumn == placement.columns) continue;
+        ASSERT_EQ(terminal.cell(terminalRow, terminalColumn),
+                  std::string(1, static_cast<char>(second.at(row, column).ch)))
+            << "row " << row << " column " << column;
+      }
+    }
   }
 }
 

@@ -33,11 +33,14 @@ int runOnTerminal(const char* programName, const std::function<void(Backend&)>& 
   }
   const int fd = tty.get();
   const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    std::fprintf(stderr, "%s: %s\n", programName, texts::kNoTerminalType);
+    return 1;
+  }
   const TerminfoFacts facts = readTerminfo(term, fd);
   if (!facts.known || facts.cursorAddress.empty()) {
     std::fprintf(stderr, "%s: %s (TERM=%s)\n", programName,
-                 facts.known ? texts::kNoCursorAddressing : texts::kUnknownTerminal,
-                 term != nullptr ? term : "");
+                 facts.known ? texts::kNoCursorAddressing : texts::kUnknownTerminal, term);
     return 1;
   }
   std::setlocale(LC_CTYPE, "");

@@ -9,6 +9,7 @@ inline constexpr const char* kTerminalTooSmall =
     "TRIVELO needs a terminal of at least 80 columns and 25 rows - please enlarge this window";
 // Each follows "<program>: ".
 inline constexpr const char* kNeedsTerminal = "needs a terminal";
+inline constexpr const char* kNoTerminalType = "the terminal type is not set in TERM";
 // Each is followed by " (TERM=<its value>)".
 inline constexpr const char* kUnknownTerminal = "the terminal type is not in the terminfo database";
 inline constexpr const char* kNoCursorAddressing =

@@ -75,6 +75,7 @@ TEST(Terminal, WithoutCursorAddressingItSaysSoAndEnds) {
       {"dumb", "trvl: needs a terminal that can move its cursor to any place (TERM=dumb)"},
       {"no-such-terminal",
        "trvl: the terminal type is not in the terminfo database (TERM=no-such-terminal)"},
+      {"", "trvl: the terminal type is not set in TERM"},
   };
   for (const auto& [term, message] : cases) {
     Session::Options options;

@@ -1,15 +1,18 @@
 // Fixed-length record files: creation, reading beyond the end, writing a
 // record whole, blank records up to a record written beyond the end, files
-// of odd length and absurd size, symbolic links in a file's place, and
+// of odd length and absurd size, a write the disk takes only in part,
+// symbolic links in a file's place, and
 // files the user may read but not write.
 #include "records/record_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
 
 #include "records/names_file.h"
@@ -187,6 +190,35 @@ TEST(RecordFile, AWriteProtectedNamesFileIsListedAndPickedFromButNotChanged) {
     EXPECT_EQ(readPersonEntries().size(), 1u);
     EXPECT_EQ(personFromEntry(readPersonEntry(1)).name, "JOHN SMITH");
     EXPECT_THROW(writePersonEntry(1, {"JANE", "01011990"}), RecordFileError);
+  });
+  EXPECT_EQ(readFile(kNamesFile), bytes);
+}
+
+// Runs check in a child process that may write files of up to limit bytes
+// only, as a full disk would allow: a write beyond it is cut short and
+// fails.
+void withFileSizeLimit(rlim_t limit, const std::function<void()>& check) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit small{limit, limit};
+    if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(2);
+    check();
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the check failed under the limit";
+}
+
+TEST(RecordFile, AWriteTheDiskTakesOnlyInPartLeavesTheFileAsItWas) {
+  TempDir dir;
+  const std::string bytes = "JOHN SMITH             06091995  " + std::string(95, ' ');
+  writeFile(kNamesFile, bytes);
+  // Room for the blank records up to entry 4, but not for all of entry 4.
+  withFileSizeLimit(3 * 128 + 60, [] {
+    EXPECT_THROW(writePersonEntry(4, {"JANE", "01011990"}), RecordFileError);
+    EXPECT_THROW(writePersonEntry(34, {"JANE", "01011990"}), RecordFileError);
   });
   EXPECT_EQ(readFile(kNamesFile), bytes);
 }

@@ -1,6 +1,6 @@
 // The signal handlers and their globals. Handlers call only functions that
-// are safe in a signal handler (write, tcsetattr, sigaction, sigprocmask,
-// raise) and keep errno as they found it.
+// are safe in a signal handler (write, tcsetattr, tcgetpgrp, sigaction,
+// sigprocmask, raise) and keep errno as they found it.
 #include "platform/signals.h"
 
 #include <fcntl.h>
@@ -73,17 +73,24 @@ void wakeForDrawing() {
   }
 }
 
+// Continued in the background (by bg, or by the shell's kill of a stopped
+// job), the program stops in tcsetattr until it is in the foreground again.
 void takeAgain() {
+  gGivenBack = 0;
   tcsetattr(gFd, TCSANOW, &gRaw);
   gEnter.writeTo(gFd);
   if (gMouseReporting) gMouseOn.writeTo(gFd);
-  gGivenBack = 0;
   wakeForDrawing();
 }
 
+// The terminal is this program's to change: a program in the background
+// that touched it would only be stopped again.
+bool inForeground() { return tcgetpgrp(gFd) == getpgrp(); }
+
 void onTerminatingSignal(int signalNumber) {
   const int saved = errno;
-  if (gFd >= 0) giveBack();
+  // A terminal given back at a stop and not taken again is left as it is.
+  if (gFd >= 0 && !gGivenBack && inForeground()) giveBack();
   // The signal, blocked while this runs, is taken by the action that was
   // there before (the default one ends the program) once this returns.
   sigaction(signalNumber, &gPrevious[signalNumber], nullptr);

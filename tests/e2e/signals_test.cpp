@@ -207,6 +207,29 @@ INSTANTIATE_TEST_SUITE_P(InAShell, Stopped,
                                            Stop{"TstpAtTheLogo", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// In a real shell, the habit of ending a stopped program with kill %1, which
+// continues it in the background: it ends there, with the terminal left as
+// the stop gave it back, instead of stopping again to take the terminal.
+TEST(Suspend, KillingTheStoppedJobEndsItWithTheTerminalGivenBack) {
+  Session::Options options;
+  options.executable = "/bin/bash";
+  options.arguments = {"--norc", "--noprofile", "-i"};
+  options.environment["PS1"] = "$ ";
+  Session s(options);
+  ASSERT_TRUE(s.waitUntil([&] { return anyRowHas(s, "$ "); })) << s.dump();
+  s.send(programPath("trvl").string() + "\r");
+  ASSERT_TRUE(s.waitUntil([&] { return anyRowHas(s, "Version 4.4"); })) << s.dump();
+  s.settle();
+  s.send("\x1a");
+  ASSERT_TRUE(s.waitUntil([&] { return anyRowHas(s, "Stopped"); })) << s.dump();
+  s.send("kill %1; while jobs %1 >/dev/null 2>&1; do sleep 0.1; done; echo ended=$((6*7))\r");
+  ASSERT_TRUE(s.waitUntil([&] { return anyRowHas(s, "ended=42"); })) << s.dump();
+  EXPECT_TRUE(anyRowHas(s, "Terminated")) << s.dump();
+  EXPECT_FALSE(s.modes().alternateScreen);
+  EXPECT_TRUE(s.modes().cursorVisible);
+  EXPECT_EQ(s.modes().mouseReporting, 0);
+}
+
 // Without job control no one could continue a stopped program: Ctrl-Z is a
 // key like any other there, which the menu beeps at.
 TEST(Suspend, CtrlZWithoutJobControlIsAnOrdinaryKey) {

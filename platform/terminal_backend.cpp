@@ -111,6 +111,10 @@ void TerminalBackend::start() {
   haveOriginal_ = true;
   termios raw = original_;
   cfmakeraw(&raw);
+  // Started in the background, the program stops here (tty output) until it
+  // is in the foreground, with nothing changed yet and every signal taking
+  // its ordinary course, so that kill %1 ends it.
+  tcsetattr(fd_, TCSANOW, &current);
   // Signals wait until their handlers can put back what this changes.
   holdSignals();
   tcsetattr(fd_, TCSANOW, &raw);

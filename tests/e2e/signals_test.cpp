@@ -207,15 +207,20 @@ INSTANTIATE_TEST_SUITE_P(InAShell, Stopped,
                                            Stop{"TstpAtTheLogo", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// In a real shell, the habit of ending a stopped program with kill %1, which
-// continues it in the background: it ends there, with the terminal left as
-// the stop gave it back, instead of stopping again to take the terminal.
-TEST(Suspend, KillingTheStoppedJobEndsItWithTheTerminalGivenBack) {
+// A user's interactive shell, with job control, whose prompt is "$ ".
+Session::Options interactiveShell() {
   Session::Options options;
   options.executable = "/bin/bash";
   options.arguments = {"--norc", "--noprofile", "-i"};
   options.environment["PS1"] = "$ ";
-  Session s(options);
+  return options;
+}
+
+// In a real shell, the habit of ending a stopped program with kill %1, which
+// continues it in the background: it ends there, with the terminal left as
+// the stop gave it back, instead of stopping again to take the terminal.
+TEST(Suspend, KillingTheStoppedJobEndsItWithTheTerminalGivenBack) {
+  Session s(interactiveShell());
   ASSERT_TRUE(s.waitUntil([&] { return anyRowHas(s, "$ "); })) << s.dump();
   s.send(programPath("trvl").string() + "\r");
   ASSERT_TRUE(s.waitUntil([&] { return anyRowHas(s, "Version 4.4"); })) << s.dump();
@@ -228,6 +233,20 @@ TEST(Suspend, KillingTheStoppedJobEndsItWithTheTerminalGivenBack) {
   EXPECT_FALSE(s.modes().alternateScreen);
   EXPECT_TRUE(s.modes().cursorVisible);
   EXPECT_EQ(s.modes().mouseReporting, 0);
+}
+
+// Started in the background by mistake, the program waits to be brought to
+// the foreground, and kill %1 ends it there without a fg first.
+TEST(Suspend, KillingTheProgramStartedInTheBackgroundEndsIt) {
+  Session s(interactiveShell());
+  ASSERT_TRUE(s.waitUntil([&] { return anyRowHas(s, "$ "); })) << s.dump();
+  s.send(programPath("trvl").string() +
+         " & until jobs -l %1 | grep -q 'tty output'; do sleep 0.05; done; kill %1; "
+         "while jobs %1 >/dev/null 2>&1; do sleep 0.1; done; echo ended=$((6*7))\r");
+  ASSERT_TRUE(s.waitUntil([&] { return anyRowHas(s, "ended=42"); })) << s.dump();
+  EXPECT_TRUE(anyRowHas(s, "Terminated")) << s.dump();
+  EXPECT_FALSE(s.modes().alternateScreen);
+  EXPECT_TRUE(s.modes().cursorVisible);
 }
 
 // Without job control no one could continue a stopped program: Ctrl-Z is a

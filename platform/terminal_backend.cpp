@@ -53,16 +53,22 @@ std::string fitToWidth(std::string_view message, size_t width) {
 
 bool blankCell(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
 
-// The characters of the screen as plain lines in the profile's charset (no
-// line drawing), up to the last row with anything on it, trailing blanks
-// dropped.
-std::string screenText(const Screen& screen, const TerminalProfile& profile) {
+// The last row with anything on it (0: none).
+int lastTextRow(const Screen& screen) {
   int lastRow = 0;
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       if (!blankCell(screen.at(row, column))) lastRow = row;
     }
   }
+  return lastRow;
+}
+
+// The characters of the screen as plain lines in the profile's charset (no
+// line drawing), up to the last row with anything on it, trailing blanks
+// dropped.
+std::string screenText(const Screen& screen, const TerminalProfile& profile) {
+  const int lastRow = lastTextRow(screen);
   std::string out;
   for (int row = 1; row <= lastRow; ++row) {
     int last = 0;
@@ -155,7 +161,13 @@ void TerminalBackend::finish(bool keepText) {
   started_ = false;
   const Screen& last = tooSmall_ ? latest_ : shown_;
   std::string leave(signalLeaveBytes());
-  if (keepText) leave += screenText(last, profile_);
+  // A terminal without a screen of the program's own shows the text already:
+  // the cursor goes to the line below it.
+  const bool textShown = profile_.leaveFullScreen.empty() && !tooSmall_;
+  if (keepText && !textShown) leave += screenText(last, profile_);
+  if (keepText && textShown && lastTextRow(last) > 0) {
+    leave += profile_.moveTo(placement_.top() + lastTextRow(last), 1) + "\r\n";
+  }
   writeAll(fd_, leave);
   if (haveOriginal_) tcsetattr(fd_, TCSADRAIN, &original_);
   removeSignalHandlers();

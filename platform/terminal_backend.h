@@ -43,7 +43,8 @@ class TerminalBackend : public Backend {
   void start();
   // Puts the terminal back as it was before the first program. With
   // keepText the text the screen last showed is written to the normal
-  // screen, as it would stay on the PC after the program ends.
+  // screen, as it would stay on the PC after the program ends (a terminal
+  // without an alternate screen keeps it where it stands).
   void finish(bool keepText);
 
   void present(const Screen& screen, const CursorState& cursor) override;

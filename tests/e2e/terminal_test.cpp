@@ -89,6 +89,22 @@ TEST(Terminal, WithoutCursorAddressingItSaysSoAndEnds) {
   }
 }
 
+// On a terminal without an alternate screen (the Linux console), the
+// refusal of a program started by hand stays once, the cursor below it.
+TEST(Terminal, WithoutAnAlternateScreenTheLastTextStaysOnce) {
+  for (const char* program : {"trvlmod2", "trvlmod3"}) {
+    Session::Options options;
+    options.program = program;
+    options.environment["TERM"] = "linux";
+    Session s(options);
+    ASSERT_TRUE(s.waitForExit()) << program;
+    EXPECT_EQ(s.text(1, 1, 34), "This is not the main program file!") << s.dump();
+    EXPECT_EQ(s.text(2, 1, 33), "Type TR or TRVL to run Trivelo...") << s.dump();
+    EXPECT_EQ(s.text(3), std::string(80, ' ')) << s.dump();
+    EXPECT_EQ(s.text(4), std::string(80, ' ')) << s.dump();
+  }
+}
+
 // The parameters of every SGR sequence (ESC [ ... m) in the bytes.
 std::vector<int> sgrParameters(const std::string& bytes) {
   std::vector<int> parameters;

@@ -1,6 +1,6 @@
 // The signal handlers and their globals. Handlers call only functions that
 // are safe in a signal handler (write, tcsetattr, tcgetpgrp, sigaction,
-// sigprocmask, raise) and keep errno as they found it.
+// sigprocmask, sigpending, raise) and keep errno as they found it.
 #include "platform/signals.h"
 
 #include <fcntl.h>
@@ -119,19 +119,19 @@ void onStop(int) {
   raise(SIGTSTP);
   sigprocmask(SIG_SETMASK, &before, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
-  if (gFd >= 0 && gGivenBack) takeAgain();
+  // The continue, held while this runs, takes the terminal again; a stop
+  // the kernel dropped has none.
+  sigset_t pending;
+  sigpending(&pending);
+  if (gFd >= 0 && gGivenBack && !sigismember(&pending, SIGCONT)) takeAgain();
   errno = saved;
 }
 
+// After a stop of any kind, SIGSTOP too, which gave nothing back: the shell
+// has meanwhile put its own mode in place and drawn over the screen.
 void onContinue(int) {
   const int saved = errno;
-  if (gFd >= 0 && gGivenBack) {
-    takeAgain();
-  } else {
-    // Stopped by something else (SIGSTOP): whatever ran meanwhile may have
-    // drawn over the screen.
-    wakeForDrawing();
-  }
+  if (gFd >= 0) takeAgain();
   errno = saved;
 }
 

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -247,6 +248,28 @@ TEST(Suspend, KillingTheProgramStartedInTheBackgroundEndsIt) {
   EXPECT_TRUE(anyRowHas(s, "Terminated")) << s.dump();
   EXPECT_FALSE(s.modes().alternateScreen);
   EXPECT_TRUE(s.modes().cursorVisible);
+}
+
+// Stopped by SIGSTOP, which no program can catch, and continued by the
+// shell's fg, which has put the terminal in its own mode meanwhile: the
+// program takes the terminal again and answers keys.
+TEST(Suspend, ContinuedAfterSigstopItTakesTheTerminalAgain) {
+  Session s(interactiveShell());
+  ASSERT_TRUE(s.waitUntil([&] { return anyRowHas(s, "$ "); })) << s.dump();
+  s.send(programPath("trvl").string() + "\r");
+  ASSERT_TRUE(s.waitUntil([&] { return anyRowHas(s, "Version 4.4"); })) << s.dump();
+  s.send(" ");
+  ASSERT_TRUE(s.waitUntil([&] { return menuComplete(s); })) << s.dump();
+  std::ifstream children("/proc/" + std::to_string(s.pid()) + "/task/" + std::to_string(s.pid()) +
+                         "/children");
+  pid_t program = 0;
+  ASSERT_TRUE(children >> program) << "the shell's job";
+  ASSERT_EQ(kill(program, SIGSTOP), 0);
+  ASSERT_TRUE(s.waitUntil([&] { return anyRowHas(s, "Stopped"); })) << s.dump();
+  s.send("fg\r");
+  ASSERT_TRUE(s.waitUntil([&] { return menuComplete(s); })) << s.dump();
+  s.send("w");
+  ASSERT_TRUE(s.waitUntil([&] { return anyRowHas(s, kInformationChoice); })) << s.dump();
 }
 
 // Without job control no one could continue a stopped program: Ctrl-Z is a

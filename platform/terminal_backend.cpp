@@ -245,6 +245,7 @@ void TerminalBackend::readAvailable(std::deque<InputEvent>& out) {
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) throw TerminalGone();
   std::string_view bytes(buffer, static_cast<size_t>(n));
+  const size_t before = out.size();
   // Under a shell with job control, Ctrl-Z suspends the program as the
   // terminal's own suspend key would, which raw mode turns off.
   for (size_t at; jobControl() && (at = bytes.find(kSuspendKey)) != std::string_view::npos;) {
@@ -254,6 +255,14 @@ void TerminalBackend::readAvailable(std::deque<InputEvent>& out) {
   }
   decoder_.feed(bytes, msSince(lastByte_), out);
   lastByte_ = Clock::now();
+  // A click on the message shown in place of the screen is on nothing of it.
+  if (tooSmall_) {
+    out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(before), out.end(),
+                             [](const InputEvent& event) {
+                               return event.type == InputEvent::Type::MousePress;
+                             }),
+              out.end());
+  }
 }
 
 // Milliseconds for poll() until the deadline, rounded up, so that a wait

@@ -295,6 +295,25 @@ TEST_F(TerminalBackendTest, OnALargerTerminalClicksAreMappedBackToTheScreen) {
   backend.finish(false);
 }
 
+TEST_F(TerminalBackendTest, TooSmallAClickOnTheMessageIsNoClick) {
+  TerminalBackend backend(slave_, profile_, std::nullopt);
+  backend.start();
+  backend.present(screenWith("MENU"), CursorState{});
+  resize(20, 70);
+  std::deque<InputEvent> events;
+  backend.pollInput(events, 0);
+  type("\x1b[<0;20;12M\x1b[<0;20;12mw");
+  while (events.empty() || events.back() != InputEvent::character('w')) {
+    backend.pollInput(events, 100);
+  }
+  EXPECT_EQ(
+      std::count_if(events.begin(), events.end(),
+                    [](const InputEvent& e) { return e.type == InputEvent::Type::MousePress; }),
+      0)
+      << "the screen it would be on is hidden";
+  backend.finish(false);
+}
+
 int openDescriptors() {
   int count = 0;
   DIR* dir = opendir("/proc/self/fd");

@@ -1,6 +1,5 @@
-// Record files on POSIX file descriptors, and the rules for opening them:
-// no file created through a symbolic link, a link followed only when it is
-// the user's own.
+// Record files on POSIX file descriptors, opened under the link rules
+// (posix/link_rules.h) with the record files' own messages for a refusal.
 #include "records/record_file.h"
 
 #include <fcntl.h>
@@ -13,6 +12,7 @@
 #include <thread>
 
 #include "posix/fd.h"
+#include "posix/link_rules.h"
 #include "records/record_texts.h"
 
 namespace trv {
@@ -29,37 +29,23 @@ namespace texts = record_texts;
   throw RecordFileError(name + ": " + why);
 }
 
-// The file of that name, opened; a missing one is created. O_NONBLOCK keeps
-// the open of a FIFO from waiting for a writer; it changes nothing for the
-// regular files that are accepted.
+// The file of that name, opened under the link rules; a missing one is
+// created. O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it
+// changes nothing for the regular files that are accepted.
 UniqueFd openRecordFile(const std::string& name, RecordAccess access) {
-  const int flags = (access == RecordAccess::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
-  // Another program that creates, removes or replaces the file at the same
-  // moment can send this round again, but not for ever.
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    UniqueFd fd(::open(name.c_str(), flags | O_NOFOLLOW));
-    if (fd) return fd;
-    if (errno == ENOENT) {
-      // O_EXCL creates nothing through a link that appeared in between.
-      fd.reset(::open(name.c_str(), flags | O_CREAT | O_EXCL, 0644));
-      if (fd) return fd;
-      if (errno == EEXIST) continue;
-      fail(name, texts::kCannotOpen);
-    }
-    if (errno != ELOOP) fail(name, texts::kCannotOpen);
-    // A symbolic link: followed when it is the user's own, as the kernel's
-    // protected-symlinks rule does in shared directories.
-    struct stat link {};
-    if (::lstat(name.c_str(), &link) != 0) fail(name, texts::kCannotOpen);
-    if (!S_ISLNK(link.st_mode)) continue;
-    if (link.st_uid != ::geteuid()) refuse(name, texts::kLinkOfAnotherUser);
-    fd.reset(::open(name.c_str(), flags));
-    if (fd) return fd;
-    if (errno == ENOENT) refuse(name, texts::kLinkToNothing);
-    fail(name, texts::kCannotOpen);
+  const int flags =
+      (access == RecordAccess::Read ? O_RDONLY : O_RDWR) | O_CREAT | O_CLOEXEC | O_NONBLOCK;
+  GuardedOpen opened = openUnderLinkRules(name, flags);
+  switch (opened.refusal) {
+    case LinkRefusal::OfAnotherUser:
+      refuse(name, texts::kLinkOfAnotherUser);
+    case LinkRefusal::ToNothing:
+      refuse(name, texts::kLinkToNothing);
+    case LinkRefusal::None:
+      break;
   }
-  errno = EAGAIN;
-  fail(name, texts::kCannotOpen);
+  if (!opened.fd) fail(name, texts::kCannotOpen);
+  return std::move(opened.fd);
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 // RecordFile is the fixed-length record file itself. Opening creates a
 // missing file; a record beyond the end reads as blanks; writing a record
 // beyond the end first writes blank records up to it. Each write goes to the
-// file at once; one that fails leaves the file no longer than it was. Those that only read a file open it for reading only.
-// A symbolic link in a file's place is followed only when it belongs to the
-// user (so that a file can be shared on purpose) and leads to a file that
-// exists: a file is never created through a link.
+// file at once; one that fails leaves the file no longer than it was. Those
+// that only read a file open it for reading only. A symbolic link in a
+// file's place is followed only when it belongs to the user (so that a file
+// can be shared on purpose) and leads to a file that exists: a file is never
+// created through a link (posix/link_rules.h).
 #pragma once
 
 #include <chrono>

@@ -21,6 +21,7 @@
 #include "core/cp437.h"
 #include "platform/printer_texts.h"
 #include "posix/fd.h"
+#include "posix/link_rules.h"
 #include "posix/run_state.h"
 
 namespace trv {
@@ -142,6 +143,23 @@ class Queue {
   cups_dest_t* dest_ = nullptr;
 };
 
+// The file opened under the link rules; a link that is not followed is a
+// printer failure that says why, as is any other failure to open it. Without
+// O_CREAT a missing file gives no descriptor.
+UniqueFd openPrinterFile(const std::string& path, int flags) {
+  GuardedOpen opened = openUnderLinkRules(path, flags);
+  switch (opened.refusal) {
+    case LinkRefusal::OfAnotherUser:
+      throw PrinterFailure(path + ": " + texts::kLinkOfAnotherUser);
+    case LinkRefusal::ToNothing:
+      throw PrinterFailure(path + ": " + texts::kLinkToNothing);
+    case LinkRefusal::None:
+      break;
+  }
+  if (!opened.fd && !(errno == ENOENT && !(flags & O_CREAT))) throw PrinterFailure(errnoText(path));
+  return std::move(opened.fd);
+}
+
 void writeWhole(int fd, std::string_view bytes, const std::string& path) {
   if (!writeAll(fd, bytes)) throw PrinterFailure(errnoText(path));
 }
@@ -248,8 +266,7 @@ void SystemPrinter::write(std::string_view bytes) {
 // The spool is opened for the job, which keeps the title of its start:
 // the one it was given here, or in the program that began it.
 void SystemPrinter::startJob() {
-  spool_.reset(::open(options_.spoolFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-  if (!spool_) throw PrinterFailure(errnoText(options_.spoolFile));
+  spool_ = openPrinterFile(options_.spoolFile, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
   if (!runValue(kJobTitle))
     setRunValue(kJobTitle, title_.empty() ? texts::kDefaultJobTitle : title_);
 }
@@ -270,7 +287,7 @@ void SystemPrinter::endJob() {
   std::string title = runValue(kJobTitle).value_or(title_);
   if (title.empty()) title = texts::kDefaultJobTitle;
   clearRunValue(kJobTitle);
-  const UniqueFd spool(::open(options_.spoolFile.c_str(), O_RDONLY | O_CLOEXEC));
+  const UniqueFd spool = openPrinterFile(options_.spoolFile, O_RDONLY | O_CLOEXEC);
   if (!spool) return;
   SpoolRemover remover{options_.spoolFile};
   struct stat info {};
@@ -304,8 +321,7 @@ void SystemPrinter::deliver(int spool, const std::string& title) {
 // before its PDF exists; a failed job leaves no PDF behind.
 void SystemPrinter::writeFiles(int spool) {
   const std::string raw = options_.outputDirectory + "/LPT1.PRN";
-  UniqueFd fd(::open(raw.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-  if (!fd) throw PrinterFailure(errnoText(raw));
+  UniqueFd fd = openPrinterFile(raw, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
   std::string pdf;
   try {
     const std::unique_ptr<PdfPrintout> printout = drawJob(spool, options_.spoolFile, options_);

@@ -226,6 +226,71 @@ TEST_F(NoQueueTest, FilesThatCannotBeWrittenAreFailures) {
   EXPECT_TRUE(filesIn(dir.path(), ".PDF").empty());
 }
 
+// The message of the printer failure that work ends in, or nothing.
+std::string failureOf(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const PrinterFailure& failure) {
+    return failure.what();
+  }
+  return {};
+}
+
+// LPT1.PRN linked on purpose, to keep every printout in one file.
+TEST_F(NoQueueTest, TheUsersOwnLinkToLpt1PrnIsFollowed) {
+  fs::create_directory("shared");
+  test::writeFile("shared/LPT1.PRN", "EARLIER\r\n\f");
+  fs::create_symlink("shared/LPT1.PRN", "LPT1.PRN");
+  SystemPrinter device(optionsForTest());
+  printJob(device, "NEXT\r\n\f");
+  EXPECT_EQ(test::readFile("shared/LPT1.PRN"), "EARLIER\r\n\fNEXT\r\n\f");
+  EXPECT_TRUE(fs::is_symlink("LPT1.PRN"));
+}
+
+// A dangling link in the place of the spool or of LPT1.PRN would make a
+// file wherever it points; the job fails at the spool's first byte or at
+// its end, and nothing is made.
+TEST_F(NoQueueTest, NoPrinterFileIsCreatedThroughALink) {
+  for (const std::string file : {"LPT1.JOB", "LPT1.PRN"}) {
+    SCOPED_TRACE(file);
+    fs::create_symlink("elsewhere/MADE", file);
+    SystemPrinter device(optionsForTest());
+    const std::string failure = failureOf([&] { printJob(device, "JOB\r\n\f"); });
+    EXPECT_NE(failure.find(file + ": is a link to a file that does not exist"), std::string::npos)
+        << failure;
+    EXPECT_FALSE(fs::exists("elsewhere"));
+    EXPECT_TRUE(filesIn(dir.path(), ".PDF").empty());
+    fs::remove(file);
+  }
+}
+
+// In a shared directory another user's link could aim at any file of this
+// user's: the spool is neither written through it nor read from it, nor is
+// LPT1.PRN, and the file keeps its data.
+TEST_F(NoQueueTest, AnotherUsersLinkIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a link that belongs to another user";
+  const struct {
+    std::string file;
+    bool writes;  // or only ends the job in the spool
+  } cases[] = {{"LPT1.JOB", true}, {"LPT1.JOB", false}, {"LPT1.PRN", true}};
+  test::writeFile("PRECIOUS", "keep me");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::create_symlink("PRECIOUS", c.file);
+    ASSERT_EQ(lchown(c.file.c_str(), 65534, 65534), 0);
+    SystemPrinter device(optionsForTest());
+    const std::string failure = failureOf([&] {
+      if (c.writes) device.write("JOB\r\n\f");
+      device.endJob();
+    });
+    EXPECT_NE(failure.find(c.file + ": is a link that belongs to another user"), std::string::npos)
+        << failure;
+    EXPECT_EQ(test::readFile("PRECIOUS"), "keep me");
+    EXPECT_TRUE(filesIn(dir.path(), ".PDF").empty());
+    fs::remove(c.file);
+  }
+}
+
 TEST_F(NoQueueTest, AConfiguredQueueWithoutItsServerIsAFailure) {
   setenv("LPDEST", "epson", 1);
   SystemPrinter device(optionsForTest());

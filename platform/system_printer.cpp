@@ -264,11 +264,14 @@ void SystemPrinter::write(std::string_view bytes) {
 }
 
 // The spool is opened for the job, which keeps the title of its start:
-// the one it was given here, or in the program that began it.
+// the one it was given here, or in the program that began it. A job that
+// begins here starts from an empty spool, so that what a run that was
+// killed left in it is not printed with it.
 void SystemPrinter::startJob() {
-  spool_ = openPrinterFile(options_.spoolFile, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
-  if (!runValue(kJobTitle))
-    setRunValue(kJobTitle, title_.empty() ? texts::kDefaultJobTitle : title_);
+  const bool begins = !runValue(kJobTitle);
+  spool_ = openPrinterFile(options_.spoolFile,
+                           O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (begins ? O_TRUNC : 0));
+  if (begins) setRunValue(kJobTitle, title_.empty() ? texts::kDefaultJobTitle : title_);
 }
 
 void SystemPrinter::flush() {

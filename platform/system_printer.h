@@ -13,12 +13,13 @@
 // The spool file outlives the program: a job that trvl starts (the forecast
 // header) and trvlmod2 ends (the text and its form feed) is one job, since
 // the device of the next program goes on writing the same file, under the
-// title of the job's start. So does the next job after a program that ended
-// without ending its job: its bytes come first, as a half-printed page waits
-// in the printer for the rest. A job that is abandoned is dropped with its
-// spool file. The device holds back up to kSpoolChunk bytes before it writes
-// them to the spool, and writes them out when asked to (flush), when the job
-// ends and when it goes.
+// title of the job's start. So does the next job after a program of the
+// same run that ended without ending its job: its bytes come first, as a
+// half-printed page waits in the printer for the rest. A job that begins in
+// a run starts from an empty spool, whatever a run that was killed left in
+// it. A job that is abandoned is dropped with its spool file. The device holds back up to
+// kSpoolChunk bytes before it writes them to the spool, and writes them out when asked to (flush),
+// when the job ends and when it goes.
 //
 // A queue that cannot take a job (missing, stopped, not accepting jobs, or a
 // configured queue whose server does not answer) is a printer failure at

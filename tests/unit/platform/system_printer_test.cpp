@@ -187,6 +187,19 @@ TEST_F(NoQueueTest, TheNextProgramGoesOnWithTheSameJob) {
             "          TODAY IS A GOOD DAY.\r\n\f");
 }
 
+// A run that was killed in the middle of a job leaves it in the spool; the
+// next run's first job is printed without it.
+TEST_F(NoQueueTest, AJobLeftByAnotherRunIsNotPrintedWithTheNext) {
+  SystemPrinter device(optionsForTest());
+  device.abandonJob();  // no job of this run is in progress
+  test::writeFile("LPT1.JOB", "\r\n\r\n\r\n          DAILY FORECAST FOR A KILLED RUN\r\n");
+  printJob(device, "THE NEXT JOB\r\n\f");
+  const std::vector<fs::path> pdfs = filesIn(dir.path(), ".PDF");
+  ASSERT_EQ(pdfs.size(), 1u);
+  EXPECT_EQ(test::pdfText(test::pdfWordsOfFile(pdfs[0])), "THE NEXT JOB");
+  EXPECT_EQ(test::readFile("LPT1.PRN"), "THE NEXT JOB\r\n\f");
+}
+
 TEST_F(NoQueueTest, AnAbandonedJobIsNotHandedOn) {
   SystemPrinter device(optionsForTest());
   device.write("HALF A CHART\r\n");

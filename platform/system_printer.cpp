@@ -321,10 +321,14 @@ void SystemPrinter::deliver(int spool, const std::string& title) {
 }
 
 // LPT1.PRN is opened first, so that a file that cannot take the job fails it
-// before its PDF exists; a failed job leaves no PDF behind.
+// before its PDF exists; a failed job leaves no PDF behind, and LPT1.PRN as
+// long as it was, so that a retry does not follow a part of the job that a
+// full disk took.
 void SystemPrinter::writeFiles(int spool) {
   const std::string raw = options_.outputDirectory + "/LPT1.PRN";
   UniqueFd fd = openPrinterFile(raw, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
+  struct stat before {};
+  if (fstat(fd.get(), &before) != 0) throw PrinterFailure(errnoText(raw));
   std::string pdf;
   try {
     const std::unique_ptr<PdfPrintout> printout = drawJob(spool, options_.spoolFile, options_);
@@ -340,6 +344,7 @@ void SystemPrinter::writeFiles(int spool) {
               [&](std::string_view piece) { writeWhole(fd.get(), piece, raw); });
     if (!fd.close()) throw PrinterFailure(errnoText(raw));
   } catch (const PrinterFailure&) {
+    if (fd && S_ISREG(before.st_mode)) (void)::ftruncate(fd.get(), before.st_size);
     if (!pdf.empty()) ::unlink(pdf.c_str());
     throw;
   }

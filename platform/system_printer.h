@@ -24,9 +24,10 @@
 // A queue that cannot take a job (missing, stopped, not accepting jobs, or a
 // configured queue whose server does not answer) is a printer failure at
 // the first byte of a job; a queue that refuses the job, or a file that
-// cannot be written, is a printer failure when the job ends. LPT1.JOB and
-// LPT1.PRN are opened under the link rules of posix/link_rules.h: a link in
-// their place that is not followed is a printer failure too.
+// cannot be written, is a printer failure when the job ends (LPT1.PRN is
+// then as long as it was before). LPT1.JOB and LPT1.PRN are opened under the
+// link rules of posix/link_rules.h: a link in their place that is not
+// followed is a printer failure too.
 #pragma once
 
 #include <ctime>

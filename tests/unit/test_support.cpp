@@ -1,6 +1,11 @@
 // Test helpers.
 #include "tests/unit/test_support.h"
 
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -65,6 +70,20 @@ std::string namesRecord(std::string_view name, std::string_view birthdate, char 
   record.resize(33, ' ');
   record.resize(128, spare);
   return record;
+}
+
+void withFileSizeLimit(rlim_t limit, const std::function<void()>& check) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit small{limit, limit};
+    if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(2);
+    check();
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the check failed under the limit";
 }
 
 }  // namespace trv::test

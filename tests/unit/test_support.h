@@ -1,8 +1,11 @@
 // Test helpers: a console on the headless backend, printers that record or
-// fail, a temporary working directory, and file helpers.
+// fail, a temporary working directory, file helpers, and a full disk.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -74,5 +77,10 @@ std::string readFile(const std::filesystem::path& path);
 // then 95 spare bytes.
 std::string namesRecord(std::string_view name, std::string_view birthdate, char spare = ' ');
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Runs check in a child process that may write files of up to limit bytes
+// only, as a full disk would allow: a write beyond it is cut short and
+// fails.
+void withFileSizeLimit(rlim_t limit, const std::function<void()>& check);
 
 }  // namespace trv::test

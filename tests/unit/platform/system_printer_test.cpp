@@ -239,6 +239,27 @@ TEST_F(NoQueueTest, FilesThatCannotBeWrittenAreFailures) {
   EXPECT_TRUE(filesIn(dir.path(), ".PDF").empty());
 }
 
+// The disk takes a part of the job only: LPT1.PRN is cut back, so that
+// the retry leaves the job in it once, whole.
+TEST_F(NoQueueTest, AJobTheDiskTakesOnlyInPartLeavesLpt1PrnAsItWas) {
+  // Earlier printouts, and room after them for less than the job; the PDF
+  // of the job, a new file, fits.
+  constexpr uintmax_t kEarlier = 1 << 20;
+  test::writeFile("LPT1.PRN", "EARLIER\r\n\f");
+  fs::resize_file("LPT1.PRN", kEarlier);
+  const std::string job = "A JOB THE DISK TAKES IN PART\r\n\f";
+  test::withFileSizeLimit(kEarlier + 10, [&] {
+    SystemPrinter device(optionsForTest());
+    EXPECT_THROW(printJob(device, job), PrinterFailure);
+  });
+  EXPECT_EQ(fs::file_size("LPT1.PRN"), kEarlier);
+  EXPECT_TRUE(filesIn(dir.path(), ".PDF").empty());
+
+  SystemPrinter device(optionsForTest());
+  printJob(device, job);
+  EXPECT_EQ(test::readFile("LPT1.PRN").substr(kEarlier), job);
+}
+
 // The message of the printer failure that work ends in, or nothing.
 std::string failureOf(const std::function<void()>& work) {
   try {

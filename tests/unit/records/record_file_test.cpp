@@ -7,12 +7,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <functional>
 
 #include "records/names_file.h"
@@ -23,6 +21,7 @@ namespace {
 
 using test::readFile;
 using test::TempDir;
+using test::withFileSizeLimit;
 using test::writeFile;
 
 TEST(RecordFile, OpeningCreatesAnEmptyFileWhoseRecordsReadAsBlanks) {
@@ -192,23 +191,6 @@ TEST(RecordFile, AWriteProtectedNamesFileIsListedAndPickedFromButNotChanged) {
     EXPECT_THROW(writePersonEntry(1, {"JANE", "01011990"}), RecordFileError);
   });
   EXPECT_EQ(readFile(kNamesFile), bytes);
-}
-
-// Runs check in a child process that may write files of up to limit bytes
-// only, as a full disk would allow: a write beyond it is cut short and
-// fails.
-void withFileSizeLimit(rlim_t limit, const std::function<void()>& check) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const rlimit small{limit, limit};
-    if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(2);
-    check();
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the check failed under the limit";
 }
 
 TEST(RecordFile, AWriteTheDiskTakesOnlyInPartLeavesTheFileAsItWas) {

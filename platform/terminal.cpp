@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "platform/charset.h"
 #include "platform/handoff.h"
@@ -22,6 +23,20 @@
 #include "posix/fd.h"
 
 namespace trv {
+
+namespace {
+
+// TERM as the message shows it: a terminal type is a name of printable
+// ASCII, and anything else in it is shown as '?', never sent as it stands.
+std::string shownTerm(const char* term) {
+  std::string shown(term);
+  for (char& c : shown) {
+    if (c < '!' || c > '~') c = '?';
+  }
+  return shown;
+}
+
+}  // namespace
 
 int runOnTerminal(const char* programName, const std::function<void(Backend&)>& program) {
   std::optional<TerminalHandOff> inherited = takeInheritedHandOff();
@@ -40,7 +55,8 @@ int runOnTerminal(const char* programName, const std::function<void(Backend&)>& 
   const TerminfoFacts facts = readTerminfo(term, fd);
   if (!facts.known || facts.cursorAddress.empty()) {
     std::fprintf(stderr, "%s: %s (TERM=%s)\n", programName,
-                 facts.known ? texts::kNoCursorAddressing : texts::kUnknownTerminal, term);
+                 facts.known ? texts::kNoCursorAddressing : texts::kUnknownTerminal,
+                 shownTerm(term).c_str());
     return 1;
   }
   std::setlocale(LC_CTYPE, "");

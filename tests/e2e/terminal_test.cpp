@@ -76,6 +76,7 @@ TEST(Terminal, WithoutCursorAddressingItSaysSoAndEnds) {
       {"no-such-terminal",
        "trvl: the terminal type is not in the terminfo database (TERM=no-such-terminal)"},
       {"", "trvl: the terminal type is not set in TERM"},
+      {"\x1b[31mred", "trvl: the terminal type is not in the terminfo database (TERM=?[31mred)"},
   };
   for (const auto& [term, message] : cases) {
     Session::Options options;

@@ -143,6 +143,9 @@ void TerminalBackend::start() {
 
   std::string leave = profile_.mouseOff;
   if (alternateScreen_) leave += profile_.keypadOff;
+  // An update cut short by a signal can leave line drawing on, which not
+  // every terminal's attribute reset or screen switch turns off.
+  if (profile_.lineDrawingUsed) leave += profile_.lineDrawingOff;
   leave += profile_.attributesOff + profile_.cursorShow;
   if (alternateScreen_) leave += profile_.leaveFullScreen;
   std::string enter;

@@ -3,6 +3,7 @@
 // drawing set or as its nearest ASCII, and the shell's switches.
 #include "platform/terminal_profile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -172,9 +173,9 @@ TerminalProfile makeProfile(const TerminfoFacts& facts, const Charset& charset,
   makeGlyphs(profile, facts, charset);
   profile.lineDrawingOn = facts.lineDrawingOn;
   profile.lineDrawingOff = facts.lineDrawingOff;
-  for (const Glyph& glyph : profile.glyphs) {
-    if (glyph.lineDrawing != 0) profile.lineDrawingEnable = facts.lineDrawingEnable;
-  }
+  profile.lineDrawingUsed = std::any_of(profile.glyphs.begin(), profile.glyphs.end(),
+                                        [](const Glyph& glyph) { return glyph.lineDrawing != 0; });
+  if (profile.lineDrawingUsed) profile.lineDrawingEnable = facts.lineDrawingEnable;
 
   profile.enterFullScreen = facts.enterFullScreen;
   profile.leaveFullScreen = facts.leaveFullScreen;

@@ -56,6 +56,7 @@ struct TerminalProfile {
   std::array<Glyph, 256> glyphs;
   std::string lineDrawingOn;
   std::string lineDrawingOff;
+  bool lineDrawingUsed = false;  // some glyph is drawn with line drawing
 
   // The shell's strings: switched on at the first start, off at the last end.
   std::string enterFullScreen;

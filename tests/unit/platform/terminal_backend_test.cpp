@@ -131,6 +131,26 @@ TEST_F(TerminalBackendTest, FirstStartSetsUpAndTheEndPutsEverythingBack) {
   EXPECT_EQ(localModes(), cooked_.c_lflag);
 }
 
+// In a charset without box characters the boxes come in line drawing; an
+// update that a signal cut short could leave it on, so the end turns it off.
+TEST_F(TerminalBackendTest, TheEndTurnsLineDrawingOffWhereBoxesUseIt) {
+  for (const char* charset : {"UTF-8", "ANSI_X3.4-1968"}) {
+    const TerminalProfile profile =
+        makeProfile(readTerminfo("xterm-256color", -1), charsetNamed(charset), {});
+    ASSERT_FALSE(profile.lineDrawingOff.empty());
+    TerminalBackend backend(slave_, profile, std::nullopt);
+    backend.start();
+    sent();
+    backend.finish(false);
+    const std::string end = sent();
+    const bool boxesInLineDrawing = std::string_view(charset) != "UTF-8";
+    EXPECT_EQ(end.find(profile.lineDrawingOff + profile.attributesOff) != std::string::npos,
+              boxesInLineDrawing)
+        << charset;
+    EXPECT_TRUE(end.ends_with(profile.leaveFullScreen)) << charset;
+  }
+}
+
 TEST_F(TerminalBackendTest, StartThroughTheHandOffSendsNothing) {
   makeRaw();
   const Screen screen = screenWith("FORECAST HEADER");

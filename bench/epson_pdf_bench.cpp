@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "platform/epson_pdf.h"
+#include "print/epson_pdf.h"
 #include "tests/chart_job.h"
 
 namespace {

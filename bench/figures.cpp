@@ -39,8 +39,8 @@
 #include "compose/chart.h"
 #include "main/chart.h"
 #include "main/trvl.h"
-#include "platform/epson_pdf.h"
-#include "platform/headless.h"
+#include "print/epson_pdf.h"
+#include "tests/doubles/headless.h"
 #include "tests/e2e/harness.h"
 
 namespace {
@@ -214,10 +214,10 @@ bool looksDifferent(const Cell& before, const Cell& after) {
 // average over twenty frames drawn headless.
 double changedCellsPerLogoFrame() {
   FrameRecorder backend;
-  Console console(backend);
+  Console console(backend, backend);
   CountingPrinter device;
   PrinterStream printer(device);
-  TrvlState state{console, printer};
+  TrvlState state{console, printer, backend};
   int waits = 0;
   backend.onWait([&](const Screen&) {
     if (++waits == 22) backend.typeAhead(" ");
@@ -290,7 +290,7 @@ ChartRequest chartOf(int days, Spacing spacing, ChartOutput output) {
 
 void printChart(int days, Spacing spacing) {
   HeadlessBackend backend;
-  Console console(backend);
+  Console console(backend, backend);
   CountingPrinter device;
   PrinterStream printer(device);
   console.armF10();
@@ -303,10 +303,10 @@ void printChart(int days, Spacing spacing) {
 // outside the timing.
 struct ScreenChart {
   HeadlessBackend backend;
-  Console console{backend};
+  Console console{backend, backend};
   CountingPrinter device;
   PrinterStream printer{device};
-  TrvlState trvl{console, printer};
+  TrvlState trvl{console, printer, backend};
   ChartRequest request;
   explicit ScreenChart(int days) : request(chartOf(days, Spacing::Single, ChartOutput::Screen)) {
     console.armF10();

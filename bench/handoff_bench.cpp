@@ -26,8 +26,8 @@
 
 #include "forecast/trvlmod2.h"
 #include "main/trvl.h"
-#include "platform/ansi_renderer.h"
-#include "platform/headless.h"
+#include "terminal/ansi_renderer.h"
+#include "tests/doubles/headless.h"
 #include "tests/e2e/harness.h"
 #include "widgets/window.h"
 
@@ -133,8 +133,8 @@ std::optional<Replay> replay() {
 
     FrameRecorder front;
     front.type("f06091995Jane Smith\r07041776S");
-    trv::Console frontConsole(front);
-    trv::TrvlState state{frontConsole, printer};
+    trv::Console frontConsole(front, front);
+    trv::TrvlState state{frontConsole, printer, front};
     std::optional<trv::ProgramStarted> toMod2;
     try {
       trv::runTrvl(state);
@@ -143,20 +143,20 @@ std::optional<Replay> replay() {
     }
 
     FrameRecorder mod2;
-    mod2.setHandOff(toMod2 ? toMod2->handOff : trv::HandOff{});
     mod2.type(" ");
-    trv::Console mod2Console(mod2);
+    trv::Console mod2Console(mod2, mod2);
+    mod2Console.restore(toMod2 ? toMod2->state : trv::ConsoleState{});
     std::optional<trv::ProgramStarted> toTrvl;
     try {
-      trv::runTrvlmod2(mod2Console, printer);
+      trv::runTrvlmod2(mod2Console, printer, mod2);
     } catch (const trv::ProgramStarted& started) {
       toTrvl = started;
     }
 
     FrameRecorder trvl;
-    trvl.setHandOff(toTrvl ? toTrvl->handOff : trv::HandOff{});
-    trv::Console trvlConsole(trvl);
-    trv::TrvlState trvlState{trvlConsole, printer};
+    trv::Console trvlConsole(trvl, trvl);
+    trvlConsole.restore(toTrvl ? toTrvl->state : trv::ConsoleState{});
+    trv::TrvlState trvlState{trvlConsole, printer, trvl};
     try {
       trv::runTrvl(trvlState);
     } catch (const trv::ScriptExhausted&) {
@@ -175,7 +175,7 @@ std::optional<Replay> replay() {
       r.returnBytes = renderedBytes(back);
 
       trv::HeadlessBackend clock;
-      trv::Console clockConsole(clock);
+      trv::Console clockConsole(clock, clock);
       trv::showPleaseWait(clockConsole, 14, 25);
       r.pleaseWaitMs = static_cast<double>(clock.clockMicros()) / 1000.0;
       result = r;

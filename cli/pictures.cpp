@@ -1,7 +1,7 @@
 // The chart's pictures through the module that draws them.
 #include "cli/pictures.h"
 
-#include "platform/modules.h"
+#include "print/modules.h"
 
 namespace trv {
 

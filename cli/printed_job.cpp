@@ -2,7 +2,7 @@
 #include "cli/printed_job.h"
 
 #include "core/cp437.h"
-#include "platform/print_side.h"
+#include "print/print_side.h"
 
 namespace trv {
 

@@ -10,10 +10,10 @@
 #include "compat/compat_texts.h"
 #include "compat/report.h"
 #include "pc/keys.h"
-#include "people/names_list.h"
 #include "records/hand_off_files.h"
 #include "records/record_file.h"
 #include "widgets/frame.h"
+#include "widgets/names_list.h"
 #include "widgets/palette.h"
 #include "widgets/print_job.h"
 #include "widgets/questions.h"
@@ -53,9 +53,11 @@ constexpr Colours kReturnColours{{14, 1}, {0, 7}};
 constexpr Colours kBlackBackground{{kKeepColour, 0}, {kKeepColour, 0}};
 
 struct ComparisonDialog {
-  ComparisonDialog(Console& c, PrinterStream& p) : console(c), printer(p) {}
+  ComparisonDialog(Console& c, PrinterStream& p, ProgramSwitch& s)
+      : console(c), printer(p), programs(s) {}
   Console& console;
   PrinterStream& printer;
+  ProgramSwitch& programs;
   Stage stage = Stage::FirstPerson;
   ComparisonReport report;
   char output = 0;  // the remembered output choice, 'S' or 'P'
@@ -152,7 +154,7 @@ void returnToMain(ComparisonDialog& d, bool clear) {
     } catch (const F10Escape&) {
     }
   }
-  showStartFailure(c, c.startProgram("trvl"));
+  showStartFailure(c, d.programs.startProgram("trvl", c.handOver()));
 }
 
 void drawComparisonMenu(ComparisonDialog& d, Drawing drawing) {
@@ -332,10 +334,9 @@ Restart restartAfterF10(ComparisonDialog& d) {
 
 }  // namespace
 
-void runTrvlmod3(Console& console, PrinterStream& printer) {
-  if (auto handOff = console.backend().takeHandOff()) console.restore(*handOff);
+void runTrvlmod3(Console& console, PrinterStream& printer, ProgramSwitch& programs) {
   if (!checkStartToken(console)) return;
-  ComparisonDialog dialog{console, printer};
+  ComparisonDialog dialog{console, printer, programs};
   printer.setOperationHook([&console] { console.checkEscape(); });
   Restart restart;
   for (;;) {

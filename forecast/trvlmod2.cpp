@@ -50,9 +50,7 @@ void printText(Console& console, PrinterStream& printer, const ForecastText& tex
 
 }  // namespace
 
-void runTrvlmod2(Console& console, PrinterStream& printer) {
-  if (auto handOff = console.backend().takeHandOff()) console.restore(*handOff);
-  console.detectAdapter();
+void runTrvlmod2(Console& console, PrinterStream& printer, ProgramSwitch& programs) {
   console.use(palette::kText);
 
   std::optional<ForecastRequest> request;
@@ -77,7 +75,7 @@ void runTrvlmod2(Console& console, PrinterStream& printer) {
 
   console.waitAnyKey();
   showPleaseWait(console, 14, 25);
-  noteOnLastRow(console, console.startProgram("trvl"));
+  noteOnLastRow(console, programs.startProgram("trvl", console.handOver()));
   console.present();
 }
 

@@ -4,9 +4,11 @@
 
 #include "pc/console.h"
 #include "pc/printer.h"
+#include "pc/program_switch.h"
 
 namespace trv {
 
-void runTrvlmod2(Console& console, PrinterStream& printer);
+// The console has taken over the screen trvl left.
+void runTrvlmod2(Console& console, PrinterStream& printer, ProgramSwitch& programs);
 
 }  // namespace trv

@@ -8,8 +8,8 @@
 
 #include "core/calendar.h"
 #include "pc/console.h"
-#include "platform/headless.h"
 #include "records/names_file.h"
+#include "tests/doubles/headless.h"
 #include "widgets/date_field.h"
 
 namespace {
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       backend.type(input.substr(at, 1));
     }
   }
-  trv::Console console(backend);
+  trv::Console console(backend, backend);
   try {
     const trv::DateFieldLayout field =
         size > 0 && (data[0] & 1) != 0 ? trv::kDateToUseField : trv::kBirthdateField;

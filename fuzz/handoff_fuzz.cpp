@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/handoff.h"
+#include "process/handoff.h"
 
 namespace {
 
@@ -19,21 +19,22 @@ std::string withChecksum(std::string_view bytes) {
   return out;
 }
 
-bool same(const trv::TerminalHandOff& a, const trv::TerminalHandOff& b) {
-  return a.handOff.screen == b.handOff.screen && a.handOff.cursor == b.handOff.cursor &&
-         a.handOff.typeAhead == b.handOff.typeAhead && a.alternateScreen == b.alternateScreen &&
-         a.imageShown == b.imageShown && a.originalMode.has_value() == b.originalMode.has_value();
+bool same(const trv::HandOff& a, const trv::HandOff& b) {
+  return a.terminal.screen == b.terminal.screen && a.terminal.cursor == b.terminal.cursor &&
+         a.typeAhead == b.typeAhead && a.terminal.alternateScreen == b.terminal.alternateScreen &&
+         a.terminal.imageShown == b.terminal.imageShown &&
+         a.terminal.originalMode.has_value() == b.terminal.originalMode.has_value();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const size_t kRecordSize = trv::encodeHandOff(trv::TerminalHandOff{}).size();
+  static const size_t kRecordSize = trv::encodeHandOff(trv::HandOff{}).size();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::string bytes = size + 4 == kRecordSize ? withChecksum(input) : std::string(input);
-  const std::optional<trv::TerminalHandOff> decoded = trv::decodeHandOff(bytes);
+  const std::optional<trv::HandOff> decoded = trv::decodeHandOff(bytes);
   if (!decoded) return 0;
-  const std::optional<trv::TerminalHandOff> again = trv::decodeHandOff(encodeHandOff(*decoded));
+  const std::optional<trv::HandOff> again = trv::decodeHandOff(encodeHandOff(*decoded));
   if (!again || !same(*again, *decoded)) std::abort();
   return 0;
 }

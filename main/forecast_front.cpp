@@ -93,7 +93,7 @@ std::string showAndHandOff(TrvlState& state, const ChartRequest& request, char c
   drawHeader(c, choice == 'P' ? &state.printer : nullptr, request);
   writeForecastRequest(choice, forecastOf(request).code);
   written = true;
-  return c.startProgram("trvlmod2");
+  return state.programs.startProgram("trvlmod2", c.handOver());
 }
 
 MenuForm backToMenu(TrvlState& state) {

@@ -35,9 +35,9 @@ class PendingStart {
 
   // Returns only when trvlmod3 could not be started, with the reason; the
   // token is then blanked again.
-  std::string startTrvlmod3(Console& console) {
+  std::string startTrvlmod3(TrvlState& state) {
     pending_ = false;
-    std::string reason = console.startProgram("trvlmod3");
+    std::string reason = state.programs.startProgram("trvlmod3", state.console.handOver());
     setStartToken(' ');
     return reason;
   }
@@ -75,7 +75,7 @@ MenuForm launchComparison(TrvlState& state) {
   try {
     PendingStart start;
     showPleaseWait(c, c.attribute(palette::kWindowText));
-    reason = start.startTrvlmod3(c);
+    reason = start.startTrvlmod3(state);
   } catch (const RecordFileError& failure) {
     reason = failure.what();
   }

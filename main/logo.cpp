@@ -15,7 +15,7 @@ namespace {
 int colourFromClock(Console& c) {
   const LocalDateTime now = c.now();
   uint64_t seed = static_cast<uint64_t>(now.secondsSinceMidnight) * 100 +
-                  static_cast<uint64_t>(c.backend().nowMicros() / 10000 % 100);
+                  static_cast<uint64_t>(c.clockMicros() / 10000 % 100);
   seed += 0x9E3779B97F4A7C15ULL;
   seed = (seed ^ (seed >> 30)) * 0xBF58476D1CE4E5B9ULL;
   seed = (seed ^ (seed >> 27)) * 0x94D049BB133111EBULL;

@@ -6,8 +6,8 @@
 #include "main/maintenance_texts.h"
 #include "main/trvl.h"
 #include "pc/keys.h"
-#include "people/names_list.h"
 #include "records/record_file.h"
+#include "widgets/names_list.h"
 #include "widgets/palette.h"
 
 namespace trv {

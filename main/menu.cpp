@@ -144,8 +144,6 @@ void drawMainMenu(TrvlState& state, MenuForm form) {
 
 void runTrvl(TrvlState& state) {
   Console& c = state.console;
-  if (auto handOff = c.backend().takeHandOff()) c.restore(*handOff);
-  c.detectAdapter();
   const char flag = takeReturnFlag();
   MenuForm form = MenuForm::Full;
   if (flag != 'S' && flag != 'P') {
@@ -181,7 +179,7 @@ void runTrvl(TrvlState& state) {
       // The one place an F10 escape ends: the activity is abandoned where it
       // was, and the menu draws what it needs from state.cover.
       form = MenuForm::PartialB;
-    } catch (const BackendGone&) {
+    } catch (const ConsoleGone&) {
       throw;
     } catch (const std::exception& escaped) {
       // Anything else that ends an activity is told, and the menu drawn

@@ -13,8 +13,9 @@
 #include "core/calendar.h"
 #include "pc/console.h"
 #include "pc/printer.h"
-#include "people/names_list.h"
+#include "pc/program_switch.h"
 #include "widgets/frame.h"
+#include "widgets/names_list.h"
 
 namespace trv {
 
@@ -28,10 +29,11 @@ enum class MenuForm {
 enum class DialogVariant { Chart = 0, Forecast = 1 };
 
 struct TrvlState {
-  TrvlState(Console& c, PrinterStream& p) : console(c), printer(p) {}
+  TrvlState(Console& c, PrinterStream& p, ProgramSwitch& s) : console(c), printer(p), programs(s) {}
 
   Console& console;
   PrinterStream& printer;
+  ProgramSwitch& programs;
   DialogVariant dialogVariant = DialogVariant::Chart;
   // Set while the names database is open for a pick: drawing the main menu
   // then goes straight back to the request dialog.
@@ -49,6 +51,7 @@ struct TrvlState {
 };
 
 // trvl from start-up to exit: FORECAST.DAT's flag, the logo, the menu loop.
+// The console has taken over what the program before it left, if any.
 void runTrvl(TrvlState& state);
 void drawMainMenu(TrvlState& state, MenuForm form);
 // Why something could not be done, in a window over the menu (where the

@@ -21,10 +21,10 @@ void fillCells(Cell* cells, size_t count, const Cell& cell) {
 }
 }  // namespace
 
-Console::Console(Backend& backend) : backend_(backend) {}
+Console::Console(Display& display, InputSource& input) : display_(display), source_(input) {}
 
 int Console::detectAdapter() {
-  const int colours = backend_.colourCount();
+  const int colours = display_.colourCount();
   screenMode_ = colours >= 16 ? kVga : colours >= 8 ? kCga : kMonochrome;
   return screenMode_;
 }
@@ -155,7 +155,7 @@ void Console::setTextArea(int top, int bottom) {
 
 void Console::setTextArea() { setTextArea(1, kRows); }
 
-void Console::takeInput(int timeoutMs) { backend_.pollInput(input_, timeoutMs); }
+void Console::takeInput(int timeoutMs) { source_.pollInput(input_, timeoutMs); }
 
 Key Console::popKey() {
   while (!input_.empty()) {
@@ -234,7 +234,7 @@ Key Console::waitAnyKey(std::span<const ClickTarget> choices) {
 
 void Console::beep() {
   checkEscape();
-  backend_.bell();
+  display_.bell();
 }
 
 std::string Console::readLine() {
@@ -305,13 +305,13 @@ bool Console::isArmedF10(const InputEvent& event) const {
 void Console::flushKeys() {
   if (f10Armed_) takeInput(0);
   std::erase_if(input_, [this](const InputEvent& e) { return !isArmedF10(e); });
-  backend_.discardPendingInput();
+  source_.discardPendingInput();
 }
 
 void Console::acceptClicks(bool on) {
   if (on == clicksAccepted_) return;
   clicksAccepted_ = on;
-  backend_.setMouseReporting(on);
+  source_.setMouseReporting(on);
 }
 
 Key Console::waitKeyOrClick(int timeoutTicks) {
@@ -319,7 +319,7 @@ Key Console::waitKeyOrClick(int timeoutTicks) {
   checkEscape();
   input_.clear();
   acceptClicks(true);
-  const int64_t start = backend_.nowMicros();
+  const int64_t start = source_.nowMicros();
   const int64_t limit =
       static_cast<int64_t>(static_cast<double>(timeoutTicks) * 1e6 / kTicksPerSecond);
   Key result;
@@ -355,7 +355,7 @@ Key Console::waitKeyOrClick(int timeoutTicks) {
     if (done) break;
     int waitMs = kUntilInput;
     if (timeoutTicks != 0) {
-      const int64_t left = limit - (backend_.nowMicros() - start);
+      const int64_t left = limit - (source_.nowMicros() - start);
       if (left <= 0) break;
       waitMs = static_cast<int>(std::min<int64_t>((left + 999) / 1000, INT_MAX));
     }
@@ -375,7 +375,7 @@ Key Console::waitKeyOrClick(int timeoutTicks) {
 void Console::pause(int64_t micros) {
   checkEscape();
   present();
-  backend_.sleepMicros(micros);
+  source_.sleepMicros(micros);
 }
 
 Date Console::today() {
@@ -386,7 +386,7 @@ Date Console::today() {
 void Console::checkEscape() {
   ++operations_;
   if (!f10Armed_) return;
-  if (backend_.inputCheckDue()) takeInput(0);
+  if (source_.inputCheckDue()) takeInput(0);
   if (input_.empty()) return;
   auto f10 = std::find_if(input_.begin(), input_.end(),
                           [this](const InputEvent& e) { return isArmedF10(e); });
@@ -396,37 +396,36 @@ void Console::checkEscape() {
   }
 }
 
-std::string Console::startProgram(const std::string& name) {
-  if (beforeStart_) beforeStart_();
+ConsoleState Console::handOver() {
   acceptClicks(false);
   present();
-  return backend_.startProgram(name, handOff());
+  return state();
 }
 
-void Console::present() { backend_.present(screen(), cursorState()); }
+void Console::present() { display_.present(screen(), cursorState()); }
 
 CursorState Console::cursorState() const {
   return {row_, column_, foreground_, background_, cursorVisible_};
 }
 
-HandOff Console::handOff() const {
-  HandOff handOff{screen(), cursorState(), {}};
+ConsoleState Console::state() const {
+  ConsoleState state{screen(), cursorState(), {}};
   for (const InputEvent& event : input_) {
-    if (event.type == InputEvent::Type::Key) handOff.typeAhead.push_back(event.key);
+    if (event.type == InputEvent::Type::Key) state.typeAhead.push_back(event.key);
   }
-  return handOff;
+  return state;
 }
 
-void Console::restore(const HandOff& handOff) {
-  for (auto key = handOff.typeAhead.rbegin(); key != handOff.typeAhead.rend(); ++key) {
+void Console::restore(const ConsoleState& state) {
+  for (auto key = state.typeAhead.rbegin(); key != state.typeAhead.rend(); ++key) {
     input_.push_front(InputEvent::of(*key));
   }
-  screen_ = handOff.screen;
+  screen_ = state.screen;
   scrolled_ = 0;
-  row_ = std::clamp(handOff.cursor.row, 1, kRows);
-  column_ = std::clamp(handOff.cursor.column, 1, kColumns);
-  foreground_ = handOff.cursor.foreground & 31;
-  background_ = handOff.cursor.background & 15;
+  row_ = std::clamp(state.cursor.row, 1, kRows);
+  column_ = std::clamp(state.cursor.column, 1, kColumns);
+  foreground_ = state.cursor.foreground & 31;
+  background_ = state.cursor.background & 15;
   wrapPending_ = false;
 }
 

@@ -1,6 +1,7 @@
 // pc/: the emulated PC that every program runs on: the 80x25 cell screen
 // (screen.h), the console operations (this file), the keys (keys.h), the
-// backend that connects them to the world (backend.h), and the printer
+// display, the input source and the program switch that connect it to the
+// world (display.h, input_source.h, program_switch.h), and the printer
 // stream on LPT1: (printer.h).
 //
 // The console: the cell screen with its cursor, current colour, text area and
@@ -13,7 +14,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,8 +22,10 @@
 #include <vector>
 
 #include "core/calendar.h"
-#include "pc/backend.h"
+#include "pc/display.h"
+#include "pc/input_source.h"
 #include "pc/keys.h"
+#include "pc/program_switch.h"
 #include "pc/screen.h"
 
 namespace trv {
@@ -75,9 +77,8 @@ struct AnyClick {};
 
 class Console {
  public:
-  explicit Console(Backend& backend);
+  Console(Display& display, InputSource& input);
 
-  Backend& backend() { return backend_; }
   Screen& screen() {
     settle();
     return screen_;
@@ -153,8 +154,10 @@ class Console {
 
   LocalDateTime now() {
     ++operations_;
-    return backend_.localNow();
+    return source_.localNow();
   }
+  // The PC's timer: microseconds from a fixed moment of this run.
+  int64_t clockMicros() { return source_.nowMicros(); }
   // The system date.
   Date today();
 
@@ -166,14 +169,13 @@ class Console {
   // Sends the screen to the terminal.
   void present();
   CursorState cursorState() const;
-  HandOff handOff() const;
-  // Replaces this program with the named one, the screen kept. Returns only
-  // when it could not be started, with the reason.
-  std::string startProgram(const std::string& name);
-  // Called before another program replaces this one: what this one holds
-  // back (the print spool) is written out for it.
-  void beforeProgramStart(std::function<void()> hook) { beforeStart_ = std::move(hook); }
-  void restore(const HandOff& handOff);
+  // The screen, cursor and type-ahead as they stand.
+  ConsoleState state() const;
+  // The state for a program that replaces this one: the screen shown as it
+  // is, clicks no longer taken.
+  ConsoleState handOver();
+  // Takes over what the program before this one left.
+  void restore(const ConsoleState& state);
 
  private:
   void putChar(uint8_t ch);
@@ -200,7 +202,8 @@ class Console {
     CursorState cursor;
   };
 
-  Backend& backend_;
+  Display& display_;
+  InputSource& source_;
   // The text area's rows stand turned round by scrolled_ rows until
   // settle(), so that a scroll moves no cells (screen() settles them).
   mutable Screen screen_;
@@ -221,7 +224,6 @@ class Console {
   // Console operations so far, each counted as it starts.
   uint64_t operations_ = 0;
   std::optional<IdleMark> idle_;
-  std::function<void()> beforeStart_;
 };
 
 // Clicks offered for as long as the choice they belong to is shown: when the

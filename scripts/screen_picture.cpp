@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "core/cp437.h"
-#include "platform/terminal_colours.h"
+#include "terminal/terminal_colours.h"
 #include "tests/e2e/harness.h"
 
 namespace trv::e2e {

@@ -22,7 +22,7 @@
 #include <unordered_map>
 
 #include "core/cp437.h"
-#include "platform/terminal_colours.h"
+#include "terminal/terminal_colours.h"
 
 extern char** environ;
 

@@ -14,7 +14,7 @@
 #include "core/calendar.h"
 #include "pc/console.h"
 #include "pc/printer.h"
-#include "platform/headless.h"
+#include "tests/doubles/headless.h"
 
 namespace trv::test {
 
@@ -52,7 +52,7 @@ class RecordingPrinter : public PrinterDevice {
 
 struct HeadlessConsole {
   HeadlessBackend backend;
-  Console console{backend};
+  Console console{backend, backend};
   RecordingPrinter device;
   PrinterStream printer{device};
   explicit HeadlessConsole(int colours = 16) {

@@ -149,7 +149,7 @@ TEST(CommandLineText, AChartIsThePrintedChart) {
     }
     if (c.preparer) writePreparerMessage();
     HeadlessConsole h;
-    TrvlState state{h.console, h.printer};
+    TrvlState state{h.console, h.printer, h.backend};
     h.backend.type((c.first ? typedDate(*c.first) : "\r") + c.typedName + "\r" +
                    typedDate(c.birth) + std::to_string(c.days) + "\r" + (c.cover ? "y" : "np") +
                    c.spacingKey + " ");
@@ -190,7 +190,7 @@ TEST(CommandLineText, AForecastIsThePrintedForecast) {
     SCOPED_TRACE(c.typedName);
     TempDir dir;
     HeadlessConsole trvl;
-    TrvlState state{trvl.console, trvl.printer};
+    TrvlState state{trvl.console, trvl.printer, trvl.backend};
     state.dialogVariant = DialogVariant::Forecast;
     trvl.backend.type(typedDate(c.date) + c.typedName + "\r" + typedDate(c.birth) + "pk");
     drawMainMenu(state, MenuForm::Full);
@@ -202,9 +202,9 @@ TEST(CommandLineText, AForecastIsThePrintedForecast) {
     }
     ASSERT_TRUE(started);
     HeadlessConsole trvlmod2;
-    trvlmod2.backend.setHandOff(started->handOff);
+    trvlmod2.console.restore(started->state);
     trvlmod2.backend.type(" ");
-    EXPECT_THROW(runTrvlmod2(trvlmod2.console, trvlmod2.printer), ProgramStarted);
+    EXPECT_THROW(runTrvlmod2(trvlmod2.console, trvlmod2.printer, trvlmod2.backend), ProgramStarted);
     ASSERT_EQ(trvlmod2.device.jobsEnded, 1);
     const std::string job = trvl.device.bytes + trvlmod2.device.bytes;
 
@@ -240,7 +240,7 @@ TEST(CommandLineText, AComparisonIsThePrintedReport) {
     trvlmod3.backend.type((c.date ? typedDate(*c.date) : "\r") + c.first.typedName + "\r" +
                           typedDate(c.first.birth) + c.second.typedName + "\r" +
                           typedDate(c.second.birth) + "pkk");
-    EXPECT_THROW(runTrvlmod3(trvlmod3.console, trvlmod3.printer), ProgramStarted);
+    EXPECT_THROW(runTrvlmod3(trvlmod3.console, trvlmod3.printer, trvlmod3.backend), ProgramStarted);
     ASSERT_EQ(trvlmod3.device.jobsEnded, 1);
 
     std::vector<std::string> arguments = {"compat", c.first.name, dateText(c.first.birth),

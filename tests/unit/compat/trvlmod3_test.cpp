@@ -63,10 +63,10 @@ using test::namesRecord;
 struct Rig {
   test::TempDir dir;
   LateKeysBackend backend;
-  Console console{backend};
+  Console console{backend, backend};
   WatchedPrinter device;
   PrinterStream printer{device};
-  TrvlState state{console, printer};
+  TrvlState state{console, printer, backend};
 
   Rig() {
     backend.setColourCount(16);
@@ -90,7 +90,7 @@ struct Rig {
   // "ended" when trvlmod3 returned.
   std::string run() {
     try {
-      runTrvlmod3(console, printer);
+      runTrvlmod3(console, printer, backend);
       return "ended";
     } catch (const ProgramStarted& started) {
       return started.name;
@@ -137,9 +137,9 @@ TEST_F(Trvlmod3Test, RefusesWithoutTheTokenAndLeavesTheFileAlone) {
 }
 
 TEST_F(Trvlmod3Test, TakesTheTokenAndDrawsOverTheScreenHandedOver) {
-  HandOff handOff;
+  ConsoleState handOff;
   handOff.screen.at(1, 1) = cellFor('Q', 7, 0);
-  backend.setHandOff(handOff);
+  console.restore(handOff);
   writeFile("COMPAT.DAT", "x");
   EXPECT_EQ(run(), "waiting");
   EXPECT_EQ(readFile("COMPAT.DAT"), " ");
@@ -448,7 +448,7 @@ TEST_F(LauncherTest, HandsOverToTrvlmod3WhichTakesTheToken) {
     EXPECT_EQ(row(13, 35, 11), "Please Wait");
     EXPECT_EQ(attr(13, 35), 0x87);
     EXPECT_EQ(attr(12, 30), 0x0E);
-    backend.setHandOff(started.handOff);
+    console.restore(started.state);
   }
   EXPECT_EQ(run(), "waiting");
   EXPECT_EQ(readFile("COMPAT.DAT"), " ");

@@ -44,7 +44,7 @@ ChartRequest birthdayRequest() {
 
 struct FrontEnd {
   HeadlessConsole h;
-  TrvlState state{h.console, h.printer};
+  TrvlState state{h.console, h.printer, h.backend};
   std::optional<ProgramStarted> started;
   MenuForm form = MenuForm::Exit;
 
@@ -63,10 +63,10 @@ struct FrontEnd {
 struct Mod2 {
   HeadlessConsole h;
   std::optional<ProgramStarted> started;
-  void run(const std::optional<HandOff>& handOff = std::nullopt) {
-    if (handOff) h.backend.setHandOff(*handOff);
+  void run(const std::optional<ConsoleState>& handOff = std::nullopt) {
+    if (handOff) h.console.restore(*handOff);
     try {
-      runTrvlmod2(h.console, h.printer);
+      runTrvlmod2(h.console, h.printer, h.backend);
     } catch (const ProgramStarted& p) {
       started = p;
     }
@@ -114,7 +114,7 @@ TEST(ForecastFrontEnd, HeaderOnTheScreen) {
   f.h.backend.type("S");
   f.run(exampleRequest());
   ASSERT_TRUE(f.started);
-  const Screen& s = f.started->handOff.screen;
+  const Screen& s = f.started->state.screen;
   EXPECT_EQ(s.text(2, 26, 29), "DAILY FORECAST FOR JANE SMITH");
   EXPECT_EQ(s.text(2, 1, 25), std::string(25, ' '));
   EXPECT_EQ(s.text(3, 29, 24), "BIRTHDATE: 4 JULY, 1776 ");
@@ -122,10 +122,10 @@ TEST(ForecastFrontEnd, HeaderOnTheScreen) {
   EXPECT_EQ(s.text(5, 9, 62), " " + std::string(60, '-') + " ");
   for (int r = 1; r <= 24; ++r) EXPECT_EQ(s.at(r, 1).attr, attributeFor(14, 1)) << r;
   EXPECT_NE(s.at(25, 1).attr, attributeFor(14, 1));
-  EXPECT_EQ(f.started->handOff.cursor.row, 7);
-  EXPECT_EQ(f.started->handOff.cursor.column, 1);
-  EXPECT_EQ(f.started->handOff.cursor.foreground, 14);
-  EXPECT_EQ(f.started->handOff.cursor.background, 1);
+  EXPECT_EQ(f.started->state.cursor.row, 7);
+  EXPECT_EQ(f.started->state.cursor.column, 1);
+  EXPECT_EQ(f.started->state.cursor.foreground, 14);
+  EXPECT_EQ(f.started->state.cursor.background, 1);
   EXPECT_TRUE(f.h.device.bytes.empty());
 }
 
@@ -135,7 +135,7 @@ TEST(ForecastFrontEnd, MonochromeHeaderAndQuestion) {
   f.h.backend.type("S");
   f.run(exampleRequest());
   ASSERT_TRUE(f.started);
-  EXPECT_EQ(f.started->handOff.screen.at(2, 26).attr, attributeFor(7, 0));
+  EXPECT_EQ(f.started->state.screen.at(2, 26).attr, attributeFor(7, 0));
 }
 
 TEST(ForecastFrontEnd, CentringColumns) {
@@ -165,7 +165,7 @@ TEST(ForecastFrontEnd, CentringColumns) {
     f.h.backend.type("s");
     f.run(r);
     ASSERT_TRUE(f.started);
-    const Screen& s = f.started->handOff.screen;
+    const Screen& s = f.started->state.screen;
     EXPECT_EQ(s.text(2, k.titleColumn, 4), "DAIL");
     EXPECT_EQ(s.at(2, k.titleColumn - 1).ch, ' ');
     EXPECT_EQ(s.text(3, k.birthColumn, 4), "BIRT");
@@ -208,13 +208,13 @@ TEST(ForecastFrontEnd, TextContinuesBelowTheHeaderInTrvlmod2) {
 
   Mod2 m;
   m.h.backend.type(" ");
-  m.run(f.started->handOff);
+  m.run(f.started->state);
   ASSERT_TRUE(m.started);
   EXPECT_EQ(m.started->name, "trvl");
   const ForecastText* text = findForecastText("CCC");
   ASSERT_NE(text, nullptr);
   // The screen shown before the key: header and text, no window yet.
-  const Screen& s = m.started->handOff.screen;
+  const Screen& s = m.started->state.screen;
   EXPECT_EQ(s.text(2, 26, 29), "DAILY FORECAST FOR JANE SMITH");
   for (size_t i = 0; i < text->lines.size(); ++i) {
     const int row = 7 + static_cast<int>(i);
@@ -237,14 +237,14 @@ TEST(ForecastFrontEnd, PrintedForecastIsOnePage) {
   f.h.backend.type("p\x1b");  // Escape on the short prompt prints too
   f.run(birthdayRequest());
   ASSERT_TRUE(f.started);
-  EXPECT_EQ(f.started->handOff.screen.text(2, 26, 29), "DAILY FORECAST FOR JANE SMITH");
+  EXPECT_EQ(f.started->state.screen.text(2, 26, 29), "DAILY FORECAST FOR JANE SMITH");
   EXPECT_EQ(forecastRecord().substr(0, 4), "PCCC");
   EXPECT_EQ(f.h.device.bytes, "\r\n\r\n\r\n" + header("BIRTHDATE: 9 JUNE, 1995 "));
   EXPECT_EQ(f.h.device.jobTitle, "TRIVELO forecast for JANE SMITH");
 
   Mod2 m;
   m.h.backend.type("x");
-  m.run(f.started->handOff);
+  m.run(f.started->state);
   ASSERT_TRUE(m.started);
   std::string text;
   for (std::string_view line : findForecastText("CCC")->lines) text += std::string(line) + "\r\n";
@@ -328,10 +328,10 @@ TEST(ForecastFrontEnd, KeysTypedAheadReachTrvlmod2) {
   f.run(exampleRequest());
   ASSERT_TRUE(f.started);
   Mod2 m;
-  m.run(f.started->handOff);
+  m.run(f.started->state);
   ASSERT_TRUE(m.started);
   EXPECT_EQ(m.started->name, "trvl");
-  EXPECT_TRUE(m.started->handOff.typeAhead.empty());
+  EXPECT_TRUE(m.started->state.typeAhead.empty());
 }
 
 // The page printed across both programs, from the dialog's keys on, is the
@@ -362,7 +362,7 @@ TEST(ForecastFrontEnd, ThePrintedPageIsTheComposedPage) {
     ASSERT_TRUE(f.started);
     Mod2 m;
     m.h.backend.type(" ");
-    m.run(f.started->handOff);
+    m.run(f.started->state);
     ASSERT_TRUE(m.started);
 
     ChartRequest r;
@@ -404,21 +404,21 @@ TEST(Trvlmod2, UnknownCodeShowsNothingAndReturnsToTrvl) {
   m.run();
   ASSERT_TRUE(m.started);
   EXPECT_EQ(m.started->name, "trvl");
-  EXPECT_EQ(m.started->handOff.screen.text(1), std::string(80, ' '));
+  EXPECT_EQ(m.started->state.screen.text(1), std::string(80, ' '));
   EXPECT_TRUE(m.h.device.bytes.empty());
-  EXPECT_EQ(m.started->handOff.screen.text(13, 35, 11), "Please Wait");
+  EXPECT_EQ(m.started->state.screen.text(13, 35, 11), "Please Wait");
 }
 
 TEST(Trvlmod2, LongestTextFillsRowsSevenToTwentyThreeAndTypeAheadEndsIt) {
   TempDir dir;
   writeFile("FORECAST.DAT", "STHJ");
   Mod2 m;
-  HandOff handOff;
+  ConsoleState handOff;
   handOff.cursor = {7, 1, 14, 1, false};
   m.h.backend.typeAhead("q");
   m.run(handOff);
   ASSERT_TRUE(m.started);
-  const Screen& s = m.started->handOff.screen;
+  const Screen& s = m.started->state.screen;
   const ForecastText* text = findForecastText("THJ");
   EXPECT_EQ(s.text(7, 1, static_cast<int>(text->lines.front().size())), text->lines.front());
   EXPECT_EQ(s.text(23, 1, static_cast<int>(text->lines.back().size())), text->lines.back());
@@ -438,8 +438,7 @@ TEST(Trvlmod2, PrinterFailureIsNotedAndTheForecastGoesOn) {
   EXPECT_EQ(m.h.device.jobsAbandoned, 1);
   EXPECT_EQ(m.h.device.jobsEnded, 0);
   EXPECT_EQ(m.h.device.bytes.find('\f'), std::string::npos);
-  EXPECT_NE(m.started->handOff.screen.text(25).find("PRINTER IS NOT RESPONDING"),
-            std::string::npos);
+  EXPECT_NE(m.started->state.screen.text(25).find("PRINTER IS NOT RESPONDING"), std::string::npos);
 }
 
 TEST(Trvlmod2, TrvlThatCannotStartIsShownOnTheLastRow) {

@@ -63,7 +63,7 @@ void writeStyle(const std::string& code) {
 struct ChartRun {
   TempDir dir;
   HeadlessConsole h;
-  TrvlState state{h.console, h.printer};
+  TrvlState state{h.console, h.printer, h.backend};
   std::vector<Screen> waits;
   explicit ChartRun(int colours = 16) : h(colours) {
     h.backend.onWait([this](const Screen& s) { waits.push_back(s); });
@@ -480,7 +480,7 @@ TEST(PrintedChart, TheDialogsJobIsTheComposedJob) {
   for (const Case& c : cases) {
     TempDir dir;
     HeadlessConsole h;
-    TrvlState state{h.console, h.printer};
+    TrvlState state{h.console, h.printer, h.backend};
     if (c.settings.style != ' ') {
       test::writeFile("TYPESTYL.DAT", c.settings.style + std::string(127, ' '));
       test::writeFile("PRNTPORT.DAT", c.settings.port + std::string(127, ' '));

@@ -9,8 +9,8 @@
 #include "main/info_text.h"
 #include "main/maintenance_texts.h"
 #include "main/menu_texts.h"
-#include "people/names_list.h"
 #include "tests/unit/test_support.h"
+#include "widgets/names_list.h"
 #include "widgets/print_job_texts.h"
 #include "widgets/questions_texts.h"
 

@@ -41,7 +41,7 @@ ChartRequest annLee() {
 struct CoverRun {
   TempDir dir;
   HeadlessConsole h;
-  TrvlState state{h.console, h.printer};
+  TrvlState state{h.console, h.printer, h.backend};
   std::vector<std::string> print(const ChartRequest& r) {
     state.pageCounter = 7;
     printCoverSheet(state, r);

@@ -33,7 +33,7 @@ bool contains(const std::vector<std::string>& lines, const std::string& text) {
 struct DialogRun {
   TempDir dir;
   HeadlessConsole h;
-  TrvlState state{h.console, h.printer};
+  TrvlState state{h.console, h.printer, h.backend};
   std::vector<Screen> waits;
   explicit DialogRun(int colours = 16) : h(colours) {
     h.backend.onWait([this](const Screen& s) { waits.push_back(s); });
@@ -307,7 +307,7 @@ TEST(RequestDialog, XOpensTheNamesDatabaseAndTheDialogResumes) {
   for (const Case& c : cases) {
     TrvlRun t;
     test::writeFile("NAMES.DAT", test::namesRecord("ANN  LEE", "07041776  "));
-    TrvlState state(t.h.console, t.h.printer);
+    TrvlState state(t.h.console, t.h.printer, t.h.backend);
     t.h.backend.type("b12251995" + c.answer + "\r" + c.pickKeys);
     t.run(state);
     EXPECT_TRUE(t.h.backend.scriptEmpty()) << c.pickKeys;
@@ -336,7 +336,7 @@ TEST(RequestDialog, XOpensTheNamesDatabaseAndTheDialogResumes) {
 
 TEST(RequestDialog, EscapeAfterAPickReturnsToTheMenu) {
   TrvlRun t;
-  TrvlState state(t.h.console, t.h.printer);
+  TrvlState state(t.h.console, t.h.printer, t.h.backend);
   t.h.backend.type("b\rx\r5\r0704\x1b");
   t.run(state);
   EXPECT_TRUE(t.h.backend.scriptEmpty());
@@ -358,7 +358,7 @@ TEST(RequestDialog, F10OnceArmedLeavesForPartialFormB) {
   };
   for (const Case& c : cases) {
     TrvlRun t;
-    TrvlState state(t.h.console, t.h.printer);
+    TrvlState state(t.h.console, t.h.printer, t.h.backend);
     t.h.backend.type(c.before);
     t.h.backend.typeExtended(keys::kScanF10);
     t.run(state);
@@ -407,7 +407,7 @@ TEST(RequestDialog, F10WhilePrintingAbandonsTheJob) {
   TrvlRun t;
   PressingPrinter device(t.h.backend, 3000);
   PrinterStream printer(device);
-  TrvlState state(t.h.console, printer);
+  TrvlState state(t.h.console, printer, t.h.backend);
   t.h.backend.type("b\rAnn\r07041776200\ry\r ");
   t.run(state);
   EXPECT_TRUE(t.h.backend.scriptEmpty());

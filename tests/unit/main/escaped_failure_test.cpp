@@ -20,7 +20,7 @@ TEST(EscapedFailure, IsToldAndTheMenuDrawnAnew) {
   TempDir dir;
   test::writeFile(kForecastFile, "S" + std::string(127, ' '));
   HeadlessConsole h;
-  TrvlState state{h.console, h.printer};
+  TrvlState state{h.console, h.printer, h.backend};
   std::vector<Screen> waits;
   h.backend.onWait([&](const Screen& screen) {
     waits.push_back(screen);

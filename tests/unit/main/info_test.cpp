@@ -30,7 +30,7 @@ struct Info {
   MenuForm run() { return showInformation(state); }
   TempDir dir;
   HeadlessConsole h;
-  TrvlState state{h.console, h.printer};
+  TrvlState state{h.console, h.printer, h.backend};
   std::vector<Screen> waits;
 };
 
@@ -348,7 +348,7 @@ TEST(InformationPrint, EscapeAfterAFailureEndsWithoutAFormFeed) {
 TEST(InformationFromTheMenu, EscapeRedrawsTheMenu) {
   TempDir dir;
   HeadlessConsole h;
-  TrvlState state{h.console, h.printer};
+  TrvlState state{h.console, h.printer, h.backend};
   test::writeFile("FORECAST.DAT", "S");
   std::vector<Screen> waits;
   h.backend.onWait([&](const Screen& s) {

@@ -28,7 +28,7 @@ std::string threeEntries() {
 struct MaintenanceRun {
   TempDir dir;
   HeadlessConsole h;
-  TrvlState state{h.console, h.printer};
+  TrvlState state{h.console, h.printer, h.backend};
   bool left = false;  // ended with Escape
   MenuForm form = MenuForm::Exit;
   explicit MaintenanceRun(int colours = 16) : h(colours) {}

@@ -23,7 +23,7 @@ void writeReturnFlag(char flag) {
 struct TrvlRun {
   TempDir dir;
   HeadlessConsole h;
-  TrvlState state{h.console, h.printer};
+  TrvlState state{h.console, h.printer, h.backend};
   explicit TrvlRun(int colours = 16) : h(colours) {}
   // Runs trvl until the script ends; the screens seen at each wait are kept.
   void run() {

@@ -25,7 +25,7 @@ constexpr const char* kStyleFile = "TYPESTYL.DAT";
 struct SetupRun {
   TempDir dir;
   HeadlessConsole h;
-  TrvlState state{h.console, h.printer};
+  TrvlState state{h.console, h.printer, h.backend};
   std::optional<MenuForm> form;  // set when the menu was left
   explicit SetupRun(int colours = 16) : h(colours) {}
   void run(std::string_view keys) {

@@ -79,7 +79,7 @@ TEST(TextArea, ScrolledRowsStandInTheirPlaces) {
   };
   h.console.present();
   expectLines(h.backend.shown(), 10, "the terminal");
-  expectLines(h.console.handOff().screen, 10, "the hand-off");
+  expectLines(h.console.state().screen, 10, "the hand-off");
   h.console.printLine("line 31");
   expectLines(h.console.screen(), 11, "the console");
 
@@ -183,7 +183,7 @@ class WatchedBackend : public HeadlessBackend {
 
 TEST(Waits, AWaitForAKeySleepsInOneLookUntilInput) {
   WatchedBackend backend;
-  Console console(backend);
+  Console console(backend, backend);
   backend.type("a");
   EXPECT_EQ(console.waitKey(), Key::character('a'));
   EXPECT_EQ(backend.polls, std::vector<int>{kUntilInput});
@@ -197,7 +197,7 @@ TEST(Waits, AWaitForAKeySleepsInOneLookUntilInput) {
 
 TEST(Waits, ReadKeyNoWaitAskedAgainWithNothingChangedSleepsUntilAKey) {
   WatchedBackend backend;
-  Console console(backend);
+  Console console(backend, backend);
   EXPECT_EQ(console.readKeyNoWait(), Key{});
   EXPECT_EQ(backend.polls, (std::vector<int>{0, 10}));
   backend.polls.clear();
@@ -217,7 +217,7 @@ TEST(Waits, ReadKeyNoWaitAskedAgainWithNothingChangedSleepsUntilAKey) {
 
 TEST(Waits, MouseReportingStaysOnAcrossTheFramesOfAnAnimation) {
   WatchedBackend backend;
-  Console console(backend);
+  Console console(backend, backend);
   for (int frame = 0; frame < 5; ++frame) {
     console.printAt(8, 1, "frame " + std::to_string(frame));
     EXPECT_EQ(console.waitKeyOrClick(3), Key{});
@@ -230,13 +230,15 @@ TEST(Waits, MouseReportingStaysOnAcrossTheFramesOfAnAnimation) {
   EXPECT_EQ(backend.mouseSwitches, 2);
 }
 
-TEST(StartProgram, WhatThisProgramHoldsBackIsWrittenOutBeforeTheNextOneStarts) {
+TEST(HandOver, TheNextProgramGetsTheScreenShownAndTheKeysTypedAhead) {
   HeadlessConsole h;
   h.console.printAt(12, 10, "HEADER");
-  std::vector<std::string> seen;
-  h.console.beforeProgramStart([&] { seen.push_back(h.backend.shown().text(12, 10, 6)); });
-  EXPECT_THROW(h.console.startProgram("trvlmod2"), ProgramStarted);
-  EXPECT_EQ(seen, std::vector<std::string>{"      "}) << "before the screen goes to the next one";
+  h.backend.typeAhead("xy");
+  h.console.readKeyNoWait();
+  const ConsoleState state = h.console.handOver();
+  EXPECT_EQ(h.backend.shown().text(12, 10, 6), "HEADER");
+  EXPECT_EQ(state.screen.text(12, 10, 6), "HEADER");
+  EXPECT_EQ(state.typeAhead, std::vector<Key>{Key::character('y')});
 }
 
 TEST(ClickChoices, AClickOnAChoiceIsItsKey) {

@@ -226,7 +226,7 @@ struct Film {
 
 Film film(const WindowSpec& window) {
   FilmBackend backend;
-  Console console(backend);
+  Console console(backend, backend);
   drawWindow(console, window);
   Film f;
   const uint8_t attr = static_cast<uint8_t>(window.attribute);
@@ -306,7 +306,7 @@ TEST(DrawWindow, ClickIsSilentAndBellRingsAfterTheWindow) {
   for (int sound : {0, 2, 3}) {
     SCOPED_TRACE(sound);
     FilmBackend backend;
-    Console console(backend);
+    Console console(backend, backend);
     drawWindow(console, WindowSpec{"", 2, 11, 24, 15, 55, 14, 3, -4, sound});
     EXPECT_EQ(backend.bells(), sound == 3 ? 1 : 0);
     // Shown complete before the bell: the last screen has the shadow.

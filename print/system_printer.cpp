@@ -1,0 +1,354 @@
+// The system printer: the spool file, the default print queue of CUPS, and
+// the PDF file and LPT1.PRN when there is no queue.
+#include "print/system_printer.h"
+
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "core/cp437.h"
+#include "posix/fd.h"
+#include "posix/link_rules.h"
+#include "posix/run_state.h"
+#include "print/printer_texts.h"
+
+namespace trv {
+
+namespace {
+
+constexpr double kRequestTimeoutSeconds = 10.0;
+constexpr std::string_view kRawModel = "Local Raw Printer";
+constexpr int kMaxFileSuffix = 999;
+// The title of the job in the spool, kept for the program that ends it.
+constexpr const char* kJobTitle = "TRIVELO_JOB_TITLE";
+
+using Sink = std::function<void(std::string_view)>;
+// Hands a document to its sink a piece at a time.
+using Producer = std::function<void(const Sink&)>;
+
+std::string errnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// The queue named by the user's settings for a job without options: LPDEST,
+// PRINTER (unless "lp"), the Default of the user's lpoptions, then of the
+// system's. Empty when none names one.
+std::string configuredQueue() {
+  if (const char* env = std::getenv("LPDEST"); env && *env) return env;
+  if (const char* env = std::getenv("PRINTER"); env && *env && std::string_view(env) != "lp")
+    return env;
+  std::vector<std::string> files;
+  if (const char* home = std::getenv("HOME"); home && *home)
+    files.push_back(std::string(home) + "/.cups/lpoptions");
+  const char* root = std::getenv("CUPS_SERVERROOT");
+  files.push_back(std::string(root && *root ? root : "/etc/cups") + "/lpoptions");
+  for (const std::string& file : files) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string keyword, destination;
+      words >> keyword >> destination;
+      if (strcasecmp(keyword.c_str(), "Default") == 0 && !destination.empty())
+        return destination.substr(0, destination.find('/'));
+    }
+  }
+  return {};
+}
+
+// The default queue on its server, checked that it takes a job now.
+class Queue {
+ public:
+  Queue(const Queue&) = delete;
+  Queue& operator=(const Queue&) = delete;
+  ~Queue() {
+    if (dest_) cupsFreeDests(1, dest_);
+    if (http_) httpClose(http_);
+  }
+
+  // Null when the system has no print queue.
+  static std::unique_ptr<Queue> find(int connectTimeoutMs) {
+    const std::string configured = configuredQueue();
+    const std::string label = "print queue " + (configured.empty() ? "(default)" : configured);
+    std::unique_ptr<Queue> queue(new Queue);
+    cupsSetServer(nullptr);
+    queue->http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                connectTimeoutMs, nullptr);
+    if (!queue->http_) {
+      if (configured.empty()) return nullptr;
+      throw PrinterFailure(label + ": the print server does not answer");
+    }
+    httpSetTimeout(queue->http_, kRequestTimeoutSeconds, nullptr, nullptr);
+    queue->dest_ = cupsGetNamedDest(queue->http_, nullptr, nullptr);
+    if (!queue->dest_) {
+      if (configured.empty() && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) return nullptr;
+      throw PrinterFailure(label + ": " + cupsLastErrorString());
+    }
+    const std::string name = queue->dest_->name;
+    if (queue->option("printer-state") == "5")
+      throw PrinterFailure("print queue " + name + " is stopped");
+    if (queue->option("printer-is-accepting-jobs") == "false")
+      throw PrinterFailure("print queue " + name + " does not accept jobs");
+    return queue;
+  }
+
+  // A raw queue hands the job's bytes to the printer unchanged.
+  bool raw() const { return option("printer-make-and-model") == kRawModel; }
+
+  // Sends the document that produce hands to its sink piece by piece as
+  // one job under the title (code page 437, as printed), with the options
+  // of the destination as `lp` would.
+  void send(std::string_view cp437Title, const char* format, const Producer& produce) {
+    const char* name = dest_->name;
+    const std::string title = cp437TextToUtf8(cp437Title);
+    const int job = cupsCreateJob(http_, name, title.c_str(), dest_->num_options, dest_->options);
+    if (job == 0) fail();
+    try {
+      if (cupsStartDocument(http_, name, job, title.c_str(), format, 1) != HTTP_STATUS_CONTINUE)
+        fail();
+      produce([this](std::string_view piece) {
+        if (cupsWriteRequestData(http_, piece.data(), piece.size()) != HTTP_STATUS_CONTINUE) fail();
+      });
+    } catch (const PrinterFailure&) {
+      cupsFinishDocument(http_, name);
+      cupsCancelJob2(http_, name, job, 0);
+      throw;
+    }
+    if (cupsFinishDocument(http_, name) != IPP_STATUS_OK) fail();
+  }
+
+ private:
+  Queue() = default;
+
+  std::string option(const char* key) const {
+    const char* value = cupsGetOption(key, dest_->num_options, dest_->options);
+    return value ? value : "";
+  }
+
+  [[noreturn]] void fail() const {
+    throw PrinterFailure("print queue " + std::string(dest_->name) + ": " + cupsLastErrorString());
+  }
+
+  http_t* http_ = nullptr;
+  cups_dest_t* dest_ = nullptr;
+};
+
+// The file opened under the link rules; a link that is not followed is a
+// printer failure that says why, as is any other failure to open it. Without
+// O_CREAT a missing file gives no descriptor.
+UniqueFd openPrinterFile(const std::string& path, int flags) {
+  GuardedOpen opened = openUnderLinkRules(path, flags);
+  switch (opened.refusal) {
+    case LinkRefusal::OfAnotherUser:
+      throw PrinterFailure(path + ": " + texts::kLinkOfAnotherUser);
+    case LinkRefusal::ToNothing:
+      throw PrinterFailure(path + ": " + texts::kLinkToNothing);
+    case LinkRefusal::None:
+      break;
+  }
+  if (!opened.fd && !(errno == ENOENT && !(flags & O_CREAT))) throw PrinterFailure(errnoText(path));
+  return std::move(opened.fd);
+}
+
+void writeWhole(int fd, std::string_view bytes, const std::string& path) {
+  if (!writeAll(fd, bytes)) throw PrinterFailure(errnoText(path));
+}
+
+// The spool file from its start, handed to sink a piece at a time.
+void readSpool(int spool, const std::string& path, const Sink& sink) {
+  std::string piece(kSpoolChunk, '\0');
+  for (off_t at = 0;;) {
+    const ssize_t n = readAll(spool, piece.data(), piece.size(), at);
+    if (n < 0) throw PrinterFailure(errnoText(path));
+    if (n == 0) return;
+    sink(std::string_view(piece.data(), static_cast<size_t>(n)));
+    at += n;
+  }
+}
+
+// Writes the file under a name that no file has yet: the name itself, then
+// with _02, _03 ... before the extension. Returns the name.
+std::string createNewFile(const std::string& stem, const std::string& extension,
+                          const Producer& produce) {
+  for (int n = 1; n <= kMaxFileSuffix; ++n) {
+    std::string path = stem;
+    if (n > 1) path += (n < 10 ? "_0" : "_") + std::to_string(n);
+    path += extension;
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!fd && errno == EEXIST) continue;
+    if (!fd) throw PrinterFailure(errnoText(path));
+    try {
+      produce([&](std::string_view piece) { writeWhole(fd.get(), piece, path); });
+      if (!fd.close()) throw PrinterFailure(errnoText(path));
+    } catch (const PrinterFailure&) {
+      fd.reset();
+      ::unlink(path.c_str());
+      throw;
+    }
+    return path;
+  }
+  throw PrinterFailure(stem + extension + ": every name up to _" + std::to_string(kMaxFileSuffix) +
+                       " is taken");
+}
+
+// Runs work with the errors of the PDF library (std::runtime_error) as
+// printer failures.
+template <typename Work>
+auto asPrinterWork(Work&& work) {
+  try {
+    return work();
+  } catch (const PrinterFailure&) {
+    throw;
+  } catch (const std::runtime_error& error) {
+    throw PrinterFailure(error.what());
+  }
+}
+
+// The job in the spool drawn into its PDF document, again with the fallback
+// fonts when a late sheet turns out to need them.
+std::unique_ptr<PdfPrintout> drawJob(int spool, const std::string& path,
+                                     const SystemPrinterOptions& options) {
+  return asPrinterWork([&] {
+    auto printout = std::make_unique<PdfPrintout>(options.paper, options.fonts);
+    readSpool(spool, path, [&](std::string_view piece) { printout->feed(piece); });
+    if (printout->finish()) return printout;
+    printout = std::make_unique<PdfPrintout>(options.paper, options.fonts, true);
+    readSpool(spool, path, [&](std::string_view piece) { printout->feed(piece); });
+    printout->finish();
+    return printout;
+  });
+}
+
+// The document of a drawn job.
+Producer documentOf(PdfPrintout& printout) {
+  return [&printout](const Sink& sink) { asPrinterWork([&] { printout.save(sink); }); };
+}
+
+// Removes the spool file however the job's delivery ends.
+struct SpoolRemover {
+  const std::string& path;
+  ~SpoolRemover() { ::unlink(path.c_str()); }
+};
+
+}  // namespace
+
+SystemPrinter::SystemPrinter(SystemPrinterOptions options) : options_(std::move(options)) {}
+
+// What is held back goes to the spool, for the program that goes on with
+// the job.
+SystemPrinter::~SystemPrinter() {
+  try {
+    flush();
+  } catch (const PrinterFailure&) {
+  }
+}
+
+void SystemPrinter::write(std::string_view bytes) {
+  if (!checked_) {
+    Queue::find(options_.connectTimeoutMs);
+    checked_ = true;
+  }
+  if (!spool_) startJob();
+  held_.append(bytes);
+  if (held_.size() >= kSpoolChunk) flush();
+}
+
+// The spool is opened for the job, which keeps the title of its start:
+// the one it was given here, or in the program that began it. A job that
+// begins here starts from an empty spool, so that what a run that was
+// killed left in it is not printed with it.
+void SystemPrinter::startJob() {
+  const bool begins = !runValue(kJobTitle);
+  spool_ = openPrinterFile(options_.spoolFile,
+                           O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (begins ? O_TRUNC : 0));
+  if (begins) setRunValue(kJobTitle, title_.empty() ? texts::kDefaultJobTitle : title_);
+}
+
+void SystemPrinter::flush() {
+  if (held_.empty() || !spool_) return;
+  struct Emptied {
+    std::string& bytes;
+    ~Emptied() { bytes.clear(); }
+  } emptied{held_};
+  writeWhole(spool_.get(), held_, options_.spoolFile);
+}
+
+void SystemPrinter::endJob() {
+  flush();
+  spool_.reset();
+  checked_ = false;
+  std::string title = runValue(kJobTitle).value_or(title_);
+  if (title.empty()) title = texts::kDefaultJobTitle;
+  clearRunValue(kJobTitle);
+  const UniqueFd spool = openPrinterFile(options_.spoolFile, O_RDONLY | O_CLOEXEC);
+  if (!spool) return;
+  SpoolRemover remover{options_.spoolFile};
+  struct stat info {};
+  if (fstat(spool.get(), &info) != 0) throw PrinterFailure(errnoText(options_.spoolFile));
+  if (info.st_size > 0) deliver(spool.get(), title);
+  title_.clear();
+}
+
+void SystemPrinter::abandonJob() {
+  held_.clear();
+  spool_.reset();
+  checked_ = false;
+  clearRunValue(kJobTitle);
+  ::unlink(options_.spoolFile.c_str());
+}
+
+void SystemPrinter::deliver(int spool, const std::string& title) {
+  std::unique_ptr<Queue> queue = Queue::find(options_.connectTimeoutMs);
+  if (!queue) {
+    writeFiles(spool);
+  } else if (queue->raw()) {
+    queue->send(title, CUPS_FORMAT_RAW,
+                [&](const Sink& sink) { readSpool(spool, options_.spoolFile, sink); });
+  } else {
+    const std::unique_ptr<PdfPrintout> printout = drawJob(spool, options_.spoolFile, options_);
+    if (printout->pageCount() > 0) queue->send(title, CUPS_FORMAT_PDF, documentOf(*printout));
+  }
+}
+
+// LPT1.PRN is opened first, so that a file that cannot take the job fails it
+// before its PDF exists; a failed job leaves no PDF behind, and LPT1.PRN as
+// long as it was, so that a retry does not follow a part of the job that a
+// full disk took.
+void SystemPrinter::writeFiles(int spool) {
+  const std::string raw = options_.outputDirectory + "/LPT1.PRN";
+  UniqueFd fd = openPrinterFile(raw, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
+  struct stat before {};
+  if (fstat(fd.get(), &before) != 0) throw PrinterFailure(errnoText(raw));
+  std::string pdf;
+  try {
+    const std::unique_ptr<PdfPrintout> printout = drawJob(spool, options_.spoolFile, options_);
+    if (printout->pageCount() > 0) {
+      const std::time_t now = options_.clock();
+      std::tm local{};
+      localtime_r(&now, &local);
+      char stamp[32];
+      std::strftime(stamp, sizeof stamp, "LPT1-%Y%m%d-%H%M%S", &local);
+      pdf = createNewFile(options_.outputDirectory + "/" + stamp, ".PDF", documentOf(*printout));
+    }
+    readSpool(spool, options_.spoolFile,
+              [&](std::string_view piece) { writeWhole(fd.get(), piece, raw); });
+    if (!fd.close()) throw PrinterFailure(errnoText(raw));
+  } catch (const PrinterFailure&) {
+    if (fd && S_ISREG(before.st_mode)) (void)::ftruncate(fd.get(), before.st_size);
+    if (!pdf.empty()) ::unlink(pdf.c_str());
+    throw;
+  }
+  if (!pdf.empty() && options_.saved) options_.saved(std::filesystem::path(pdf).filename());
+}
+
+}  // namespace trv

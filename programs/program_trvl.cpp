@@ -1,0 +1,35 @@
+// programs/: the entries of the three programs, above everything they
+// dispatch to.
+//
+// trvl: the main program. Without arguments it is the interactive program;
+// with them, the command line (cli/), which also says when they start the
+// interactive program. `trvl --mono` shows the monochrome screens on any
+// terminal, as NO_COLOR does; it is kept in NO_COLOR so that trvlmod2,
+// trvlmod3 and trvl started again by them show the same. A run that saved
+// printouts as PDF files lists them on standard error at its end.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "main/trvl.h"
+#include "process/run_program.h"
+#include "terminal/terminal_backend.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const trv::LocalDateTime now = trv::localClock();
+  trv::CommandLineContext context{
+      std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1, {now.month, now.day, now.year}};
+  const trv::CommandLineResult line = trv::runCommandLine(arguments, context);
+  if (!line.interactive) return line.status;
+  if (line.mono) setenv("NO_COLOR", "1", 1);
+  return trv::runProgram(
+      "trvl", [](trv::Console& console, trv::PrinterStream& printer, trv::ProgramSwitch& programs) {
+        trv::TrvlState state{console, printer, programs};
+        trv::runTrvl(state);
+      });
+}

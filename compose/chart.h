@@ -31,7 +31,7 @@
 #include "core/calendar.h"
 #include "core/cycles.h"
 #include "pc/printer.h"
-#include "records/printer_settings.h"
+#include "records/printer_codes.h"
 
 namespace trv {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "compose/chart.h"
-#include "records/printer_settings.h"
+#include "records/printer_codes.h"
 
 namespace trv {
 

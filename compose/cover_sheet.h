@@ -7,7 +7,7 @@
 #include <string>
 
 #include "compose/chart.h"
-#include "records/printer_settings.h"
+#include "records/printer_codes.h"
 
 namespace trv {
 

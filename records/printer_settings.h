@@ -1,24 +1,17 @@
 // The printer settings files, PRNTPORT.DAT and TYPESTYL.DAT: the code of
-// each is the first byte of record 1. The style code gives the escape
-// sequence that starts a job and the single-sheet flag, the port code a
-// line-width declaration.
+// each is the first byte of record 1 (printer_codes.h says what the codes
+// send).
 #pragma once
 
 #include <cstddef>
 
-#include "pc/printer.h"
+#include "records/printer_codes.h"
 
 namespace trv {
 
 inline constexpr const char* kPrinterPortFile = "PRNTPORT.DAT";
 inline constexpr const char* kPrintStyleFile = "TYPESTYL.DAT";
 inline constexpr size_t kSettingsRecordLength = 128;
-
-// The codes as the files hold them; a blank where a file cannot be read.
-struct PrinterSettings {
-  char style = ' ';
-  char port = ' ';
-};
 
 // The style code, and the port code when the style is not the default
 // (which leaves the port alone). A missing file is created. Throws
@@ -29,9 +22,5 @@ char storedSettingCode(const char* fileName);
 // Record 1 of the file with its first byte set to code, the other bytes as
 // they were. False when the file cannot be written.
 bool storeSettingCode(const char* fileName, char code);
-
-// Sends the style sequence and makes the port's width declaration; true
-// when the style is Lasers/Single Sheet.
-bool applyPrinterSettings(PrinterStream& printer, const PrinterSettings& settings);
 
 }  // namespace trv

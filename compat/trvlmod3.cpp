@@ -10,7 +10,7 @@
 #include "compat/compat_texts.h"
 #include "compat/report.h"
 #include "pc/keys.h"
-#include "records/hand_off_files.h"
+#include "records/start_records.h"
 #include "records/record_file.h"
 #include "widgets/frame.h"
 #include "widgets/names_list.h"

@@ -10,7 +10,7 @@
 
 #include "compose/forecast.h"
 #include "forecast/trvlmod2_texts.h"
-#include "records/hand_off_files.h"
+#include "records/start_records.h"
 #include "records/record_file.h"
 #include "widgets/palette.h"
 #include "widgets/print_job.h"

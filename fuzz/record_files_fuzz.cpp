@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_directory.h"
-#include "records/hand_off_files.h"
+#include "records/start_records.h"
 #include "records/preparer_file.h"
 #include "records/printer_settings.h"
 #include "records/record_file.h"

@@ -5,7 +5,7 @@
 // state.
 #pragma once
 
-#include "main/chart_request.h"
+#include "main/chart_activities.h"
 
 namespace trv {
 

@@ -6,10 +6,10 @@
 
 #include "compose/forecast.h"
 #include "core/numbers.h"
-#include "main/chart_request.h"
+#include "main/chart_activities.h"
 #include "main/forecast_front_texts.h"
 #include "pc/keys.h"
-#include "records/hand_off_files.h"
+#include "records/start_records.h"
 #include "widgets/palette.h"
 #include "widgets/print_job.h"
 #include "widgets/print_job_texts.h"

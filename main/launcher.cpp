@@ -6,7 +6,7 @@
 
 #include "main/launcher_texts.h"
 #include "main/trvl.h"
-#include "records/hand_off_files.h"
+#include "records/start_records.h"
 #include "records/record_file.h"
 #include "widgets/palette.h"
 #include "widgets/window.h"

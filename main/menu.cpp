@@ -9,7 +9,7 @@
 #include "main/menu_texts.h"
 #include "main/trvl.h"
 #include "pc/keys.h"
-#include "records/hand_off_files.h"
+#include "records/start_records.h"
 #include "widgets/frame.h"
 #include "widgets/palette.h"
 

@@ -1,6 +1,6 @@
 // records/: the record files, each in its PC layout, kept in the current
 // directory: NAMES.DAT (names_file.h), the printer settings
-// (printer_settings.h), the hand-off records (hand_off_files.h) and the
+// (printer_settings.h), the start records (start_records.h) and the
 // preparer's message (preparer_file.h).
 //
 // RecordFile is the fixed-length record file itself. Opening creates a

@@ -14,7 +14,7 @@ inline constexpr const char* kLinkOfAnotherUser =
 inline constexpr const char* kLinkToNothing =
     "is a link to a file that does not exist, which is not created";
 inline constexpr const char* kNotAFile = "is not an ordinary file";
-// A hand-off record that another run of the system holds for its next
+// A start record that another run of the system holds for its next
 // program.
 inline constexpr const char* kInUse = "is in use by another run of TRIVELO";
 

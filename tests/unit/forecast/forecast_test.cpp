@@ -11,7 +11,7 @@
 
 #include "compose/forecast_texts.h"
 #include "forecast/trvlmod2.h"
-#include "main/chart_request.h"
+#include "main/chart_activities.h"
 #include "pc/keys.h"
 #include "tests/unit/test_support.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "main/chart_request.h"
+#include "main/chart_activities.h"
 #include "pc/keys.h"
 #include "records/record_file.h"
 #include "tests/unit/test_support.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "main/trvl.h"
-#include "records/hand_off_files.h"
+#include "records/start_records.h"
 #include "tests/unit/test_support.h"
 
 namespace trv {

@@ -2,7 +2,7 @@
 // started next stays locked until that program takes it, a record withdrawn
 // is free again, and a run that finds another run's record locked waits a
 // little, then leaves it alone.
-#include "records/hand_off_files.h"
+#include "records/start_records.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

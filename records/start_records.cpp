@@ -1,10 +1,10 @@
-// The hand-off records, read and written whole through RecordFile, and the
+// The start records, read and written whole through RecordFile, and the
 // locks that keep two runs in one directory apart. A record written for the
 // program started next stays locked (flock) until that program has taken
 // it: the locked descriptor survives the exec, and an environment variable
 // tells its number. Any other run that finds the record locked waits a
 // little and then leaves it alone.
-#include "records/hand_off_files.h"
+#include "records/start_records.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -90,19 +90,6 @@ class ScreenChart {
 
 }  // namespace
 
-void printChartBody(TrvlState& state, const ChartRequest& request) {
-  const PrintedChart chart =
-      composeChartBody(state.printer, request, readPrinterSettings(), state.console.today());
-  state.pageCounter = chart.pages;
-  state.singleSheet = chart.singleSheet;
-}
-
-void printCoverSheet(TrvlState& state, const ChartRequest& request) {
-  state.singleSheet =
-      composeCoverSheet(state.printer, request, readPrinterSettings(), readPreparerMessage());
-  state.pageCounter = 0;
-}
-
 void printChartJob(TrvlState& state, const ChartRequest& request) {
   const ChartPrintSetup setup{readPrinterSettings(), readPreparerMessage(), state.console.today()};
   const PrintedChart chart = composeChartJob(state.printer, request, setup);

@@ -1,19 +1,12 @@
-// The printer side of the chart, which the print job and the tests share:
-// each reads the printer settings (and the preparer's message) from their
-// files once, takes today's date from the console, has the composers send
-// the pages, and keeps the page counter and the single-sheet flag of trvl's
-// state.
+// The printer side of the chart: the job reads the printer settings and the
+// preparer's message from their files once, takes today's date from the
+// console, has the composers send the pages, and keeps the page counter and
+// the single-sheet flag of trvl's state.
 #pragma once
 
 #include "main/chart_activities.h"
 
 namespace trv {
-
-// The chart on paper from its first page heading to its closing form feed.
-void printChartBody(TrvlState& state, const ChartRequest& request);
-
-// The cover sheet up to its form feed; it leaves the page counter at 0.
-void printCoverSheet(TrvlState& state, const ChartRequest& request);
 
 // The whole print job: the cover sheet when one was asked for, then the
 // chart. A restart after a printer failure runs it again from the start.

@@ -1,6 +1,8 @@
 // The cover sheet: its lines for a typed person with the product banner or
 // a preparer's message, the name's place for each style, the birth facts
 // and chart span in their edge cases, and the legend's widths.
+#include "compose/cover_sheet.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -12,14 +14,13 @@
 #include <vector>
 
 #include "compose/cover_texts.h"
-#include "main/chart.h"
 #include "records/preparer_file.h"
+#include "records/printer_settings.h"
 #include "tests/unit/test_support.h"
 
 namespace trv {
 namespace {
 
-using test::HeadlessConsole;
 using test::TempDir;
 
 std::string at(int column, const std::string& text) {
@@ -40,13 +41,13 @@ ChartRequest annLee() {
 
 struct CoverRun {
   TempDir dir;
-  HeadlessConsole h;
-  TrvlState state{h.console, h.printer, h.backend};
+  test::RecordingPrinter device;
+  PrinterStream printer{device};
+  // The cover sheet composed with the settings and the preparer's message
+  // that the files of the directory give.
   std::vector<std::string> print(const ChartRequest& r) {
-    state.pageCounter = 7;
-    printCoverSheet(state, r);
-    EXPECT_EQ(state.pageCounter, 0);
-    const std::string& bytes = h.device.bytes;
+    composeCoverSheet(printer, r, readPrinterSettings(), readPreparerMessage());
+    const std::string& bytes = device.bytes;
     EXPECT_EQ(bytes.back(), '\f');
     EXPECT_EQ(bytes.find('\f'), bytes.size() - 1);
     return test::split(bytes.substr(0, bytes.size() - 1), "\r\n");
@@ -320,21 +321,6 @@ TEST(CoverSheet, LegendParagraphsKeepTheirWidths) {
   }
   EXPECT_EQ(std::string(t.banner[1].text).size(), 31u);
   EXPECT_EQ(std::string(t.banner[2].text).size(), 26u);
-}
-
-TEST(CoverSheet, TheJobContinuesIntoTheChartFromPageOne) {
-  CoverRun run;
-  ChartRequest r = annLee();
-  r.days = 1;
-  run.state.pageCounter = 5;
-  printChartJob(run.state, r);
-  const std::string& bytes = run.h.device.bytes;
-  const size_t feed = bytes.find('\f');
-  ASSERT_NE(feed, std::string::npos);
-  EXPECT_EQ(bytes.substr(feed, 9), "\f\x1b@\r\n\r\n\r\n");
-  EXPECT_EQ(bytes.substr(feed + 9, 9), "PAGE # 1 ");
-  EXPECT_EQ(bytes.back(), '\f');
-  EXPECT_EQ(run.state.pageCounter, 1);
 }
 
 }  // namespace

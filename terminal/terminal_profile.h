@@ -84,7 +84,7 @@ ColourChoice colourChoiceFromEnvironment();
 TerminalProfile makeProfile(const TerminfoFacts& facts, const Charset& charset,
                             const ColourChoice& choice);
 
-// The colours of the profile as the Backend counts them: 16, 8 or 0.
+// The colours of the profile as the display counts them: 16, 8 or 0.
 int colourCountOf(const TerminalProfile& profile);
 
 }  // namespace trv

@@ -88,6 +88,20 @@ int32_t dayNumber(const Date& date) {
   return n;
 }
 
+Date dateOfDayNumber(int32_t n) {
+  constexpr double kDaysPerYear = 365.2425;
+  int year = 1600 + static_cast<int>(std::floor(n / kDaysPerYear));
+  while (dayNumber({1, 1, year + 1}) <= n) ++year;
+  while (dayNumber({1, 1, year}) > n) --year;
+  int dayOfYear = n - dayNumber({1, 1, year});
+  int month = 1;
+  while (month < 12 && dayOfYear >= lengthWithLeapDay(month, year)) {
+    dayOfYear -= lengthWithLeapDay(month, year);
+    ++month;
+  }
+  return {month, dayOfYear + 1, year};
+}
+
 int weekdayOf(int32_t n) { return n - 7 * floorDiv(n, 7); }
 
 int weekdayOf(const Date& date) { return weekdayOf(dayNumber(date)); }

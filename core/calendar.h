@@ -1,5 +1,5 @@
 // core/: the arithmetic every program shares, pure and without I/O: the
-// calendar (this file), the cycles (cycles.h), the number conventions
+// calendar (this file), the cycles (cycles.h) and their trends (trend.h), the number conventions
 // (numbers.h) and code page 437 (cp437.h).
 //
 // Calendar tables and day arithmetic: month and weekday names, the accepted
@@ -41,6 +41,8 @@ bool isLeapYear(int year);
 // The four checks of date validation, without the rejection message.
 bool isAcceptedDate(const Date& date);
 int32_t dayNumber(const Date& date);
+// The date of a day number (the inverse of dayNumber), any year from 1.
+Date dateOfDayNumber(int32_t dayNumber);
 // 0 = Sunday.
 int weekdayOf(int32_t dayNumber);
 int weekdayOf(const Date& date);

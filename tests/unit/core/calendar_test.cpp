@@ -35,19 +35,22 @@ TEST(DayNumber, CountsFromTheSecondOfJanuary1600) {
   EXPECT_EQ(daysBetween({6, 9, 1995}, {7, 4, 1776}), daysBetween({7, 4, 1776}, {6, 9, 1995}));
 }
 
-// Every accepted date against the standard library's civil calendar.
+// Every accepted date against the standard library's civil calendar, and
+// back from its day number (a turning point may lie in 4001).
 TEST(DayNumber, AgreesWithAnIndependentCalendarOverTheWholeRange) {
   using namespace std::chrono;
   const sys_days origin = sys_days{year{1600} / January / 2};
-  for (sys_days d = sys_days{year{1701} / January / 1}; d <= sys_days{year{4000} / December / 31};
+  for (sys_days d = sys_days{year{1701} / January / 1}; d <= sys_days{year{4001} / March / 1};
        d += days{1}) {
     const year_month_day ymd{d};
     const int m = static_cast<int>(static_cast<unsigned>(ymd.month()));
     const int dd = static_cast<int>(static_cast<unsigned>(ymd.day()));
     const int y = static_cast<int>(ymd.year());
-    ASSERT_TRUE(isAcceptedDate({m, dd, y}));
     const int32_t n = dayNumber({m, dd, y});
     ASSERT_EQ(n, (d - origin).count()) << m << "-" << dd << "-" << y;
+    ASSERT_EQ(dateOfDayNumber(n), (Date{m, dd, y})) << n;
+    if (y > 4000) continue;
+    ASSERT_TRUE(isAcceptedDate({m, dd, y}));
     ASSERT_EQ(weekdayOf(n), static_cast<int>(weekday{d}.c_encoding()));
   }
 }

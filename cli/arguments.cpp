@@ -45,6 +45,7 @@ struct Typed {
   TypedValue from;
   TypedValue date;
   TypedValue days;
+  TypedValue to;
   TypedValue spacing;
   TypedValue format;
   TypedValue file;
@@ -112,14 +113,33 @@ Output outputOf(std::string_view command, const Typed& typed,
   return {formatOf(command, typed.format, formats), typed.file.text};
 }
 
+// The number of days of a span from its first day: --days, or --to its
+// last day; the default when neither is given.
+int spanDays(const Typed& typed, const Date& first, const Date& today, int byDefault) {
+  if (typed.to.given()) {
+    if (typed.days.given())
+      throw UsageError(named(texts::kToOption, typed.to.text) + texts::kDaysOrTo);
+    const Date last = parseDateArgument(texts::kToOption, typed.to.text, today);
+    const int32_t days = dayNumber(last) - dayNumber(first) + 1;
+    if (days < 1) {
+      throw UsageError(named(texts::kToOption, typed.to.text) + texts::kBeforeFirstDay +
+                       isoDate(first));
+    }
+    if (days > kMostChartDays) {
+      throw UsageError(named(texts::kToOption, typed.to.text) + texts::kSpanTooLong +
+                       isoDate(first));
+    }
+    return days;
+  }
+  if (!typed.days.given()) return byDefault;
+  return numberIn(texts::kDaysOption, typed.days.text, 1, kMostChartDays, texts::kDaysRange);
+}
+
 ChartCommand chartCommand(const Typed& typed, const Date& today) {
   ChartCommand chart;
   chart.person = personArguments(texts::kChart, typed.arguments, 1, today)[0];
   chart.from = dateOf(texts::kFromOption, typed.from, today);
-  if (typed.days.given()) {
-    chart.days =
-        numberIn(texts::kDaysOption, typed.days.text, 1, kMostChartDays, texts::kDaysRange);
-  }
+  chart.days = spanDays(typed, chart.from, today, chart.days);
   chart.spacing = spacingOf(typed.spacing);
   chart.cover = typed.cover;
   chart.output = outputOf(texts::kChart, typed,
@@ -244,6 +264,7 @@ Command parseCommandLine(std::span<const std::string> arguments, const Date& tod
   }
   addValue(chart, "--from", typed.from);
   addValue(chart, "--days", typed.days);
+  addValue(chart, "--to", typed.to);
   addValue(chart, "--spacing", typed.spacing);
   chart->add_flag("--cover", typed.cover);
   addValue(forecast, "--date", typed.date);

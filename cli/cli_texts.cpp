@@ -12,7 +12,8 @@ namespace {
 constexpr std::string_view kPersonAndDate =
     "PERSON is NAME BIRTHDATE (two arguments), @N for entry N of NAMES.DAT, or\n"
     "@NAME for the entry of that name, in any case. DATE is YYYY-MM-DD, MM-DD-YYYY,\n"
-    "MMDDYYYY or today, from 1701 to 4000.\n";
+    "MMDDYYYY, today, tomorrow, yesterday, or +N or -N for N days from today, from\n"
+    "1701 to 4000.\n";
 
 struct Help {
   std::string_view command;
@@ -49,8 +50,8 @@ constexpr std::array<Help, 7> kHelps = {{
      "The data files are those of the current directory. Exit status: 0 when the\n"
      "command did its work, 2 for a usage error, 1 for any other failure.\n"},
     {"trvl chart",
-     "Usage: trvl chart PERSON [--from DATE] [--days N] [--spacing single|double|lines]\n"
-     "                  [--cover] [-f FORMAT] [-o FILE]\n"
+     "Usage: trvl chart PERSON [--from DATE] [--days N | --to DATE]\n"
+     "                  [--spacing single|double|lines] [--cover] [-f FORMAT] [-o FILE]\n"
      "\n"
      "A biorhythm chart: one line per day, its date, its critical marks and the\n"
      "letters P, E and I about the median bar, exactly as the printer prints it.\n"
@@ -58,6 +59,7 @@ constexpr std::array<Help, 7> kHelps = {{
      "Options:\n"
      "  --from DATE             the first day (default: today)\n"
      "  --days N                the number of days, 1 to 32767 (default: 30)\n"
+     "  --to DATE               the last day, instead of --days\n"
      "  --spacing single|double|lines\n"
      "                          the printed spacing: single (the default), double, or\n"
      "                          double with a line under each day\n"
@@ -83,7 +85,7 @@ constexpr std::array<Help, 7> kHelps = {{
      "  trvl chart \"Ann Lee\" 1970-01-01 --days 7\n"
      "  trvl chart @2 --from 2025-12-01 --days 62 --spacing lines --cover -f pdf -o ann.pdf\n"
      "  trvl chart @\"ann lee\" --days 365 -f csv -o ann.csv\n"
-     "  trvl chart @1 --days 90 -f png -o curves.png\n"
+     "  trvl chart @1 --from -7 --to +7 -f png -o curves.png\n"
      "  trvl chart @1 --days 365 -f ics > critical-days.ics\n"},
     {"trvl forecast",
      "Usage: trvl forecast PERSON [--date DATE] [-f text|json|pdf] [-o FILE]\n"
@@ -140,7 +142,7 @@ constexpr std::array<Help, 7> kHelps = {{
      "  -h, --help              this help\n"
      "\n"
      "A NAME has at most 23 characters; a BIRTHDATE is YYYY-MM-DD, MM-DD-YYYY,\n"
-     "MMDDYYYY or today, from 1701 to 4000.\n",
+     "MMDDYYYY, today, tomorrow, yesterday, +N or -N, from 1701 to 4000.\n",
      false,
      "  trvl names\n"
      "  trvl names add \"Ann Lee\" 1970-01-01\n"
@@ -152,7 +154,7 @@ constexpr std::array<Help, 7> kHelps = {{
      "\n"
      "Writes the first free entry of NAMES.DAT, or entry N, and prints its number.\n"
      "A NAME has at most 23 characters; a BIRTHDATE is YYYY-MM-DD, MM-DD-YYYY,\n"
-     "MMDDYYYY or today, from 1701 to 4000.\n"
+     "MMDDYYYY, today, tomorrow, yesterday, +N or -N, from 1701 to 4000.\n"
      "\n"
      "Options:\n"
      "  --entry N               entry N, 1 to 34, whatever it holds\n"

@@ -38,6 +38,7 @@ inline constexpr const char* kEntry = "entry";
 inline constexpr const char* kFromOption = "--from";
 inline constexpr const char* kDateOption = "--date";
 inline constexpr const char* kDaysOption = "--days";
+inline constexpr const char* kToOption = "--to";
 inline constexpr const char* kSpacingOption = "--spacing";
 inline constexpr const char* kFormatOption = "-f";
 inline constexpr const char* kEntryOption = "--entry";
@@ -65,7 +66,13 @@ inline constexpr const char* kNoName = ": give a name or an entry number after t
 inline constexpr const char* kNameAndBirthdate = ": give a NAME and a BIRTHDATE";
 inline constexpr const char* kEntryNumberMissing = ": give the number of the entry";
 inline constexpr const char* kNotADate =
-    ": not a date (write YYYY-MM-DD, MM-DD-YYYY, MMDDYYYY or today)";
+    ": not a date (write YYYY-MM-DD, MM-DD-YYYY, MMDDYYYY, today, tomorrow, yesterday, +N "
+    "or -N)";
+// ": an 8-digit date is MMDDYYYY (month, day, year); write 01011970 or
+// 1970-01-01"
+inline constexpr const char* kEightDigitsForm = ": an 8-digit date is MMDDYYYY (month, day, year)";
+inline constexpr const char* kWriteItAs = "; write ";
+inline constexpr const char* kOutsideTheCalendar = ": falls outside the years 1701 to 4000";
 inline constexpr const char* kMonthRange = ": the month must be 1 to 12";
 inline constexpr const char* kDayRange = ": the day must be 1 to 31";
 inline constexpr const char* kYearRange = ": the year must be 1701 to 4000";
@@ -73,6 +80,10 @@ inline constexpr const char* kYearRange = ": the year must be 1701 to 4000";
 inline constexpr const char* kMonthHasOnly = " has only ";
 inline constexpr const char* kDaysWord = " days";
 inline constexpr const char* kDaysRange = ": the number of days must be 1 to 32767";
+inline constexpr const char* kDaysOrTo = ": give --days or --to, not both";
+// ": before the first day, 1995-06-09"
+inline constexpr const char* kBeforeFirstDay = ": before the first day, ";
+inline constexpr const char* kSpanTooLong = ": more than 32767 days from the first day, ";
 inline constexpr const char* kEntryRange = ": entries are numbered 1 to 34";
 inline constexpr const char* kSpacings = ": the spacing is single, double or lines";
 // ": forecast writes text, json or pdf"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,44 @@ TEST(DateArgument, EachFormAndToday) {
   }
 }
 
+// The date n days from today as the standard library's civil calendar has
+// it.
+Date daysFrom(const Date& today, int n) {
+  using namespace std::chrono;
+  const year_month_day ymd{sys_days{year{today.year} / today.month / today.day} + days{n}};
+  return {static_cast<int>(static_cast<unsigned>(ymd.month())),
+          static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(ymd.year())};
+}
+
+// Each relative form on todays at the turns of months, years and leap days.
+TEST(DateArgument, DaysFromToday) {
+  const std::pair<const char*, int> forms[] = {
+      {"today", 0},      {"TODAY", 0},      {"tomorrow", 1},   {"Tomorrow", 1},
+      {"yesterday", -1}, {"+0", 0},         {"-0", 0},         {"+1", 1},
+      {"-1", -1},        {"+22", 22},       {"-9", -9},        {"+366", 366},
+      {"-365", -365},    {"+32767", 32767}, {"-0000031", -31}, {"+00000000000000000001", 1},
+      {"+1461", 1461}};
+  const Date todays[] = {kToday,       {12, 31, 1999}, {2, 28, 2000},
+                         {3, 1, 1900}, {1, 1, 1701},   {2, 29, 1996}};
+  for (const Date& today : todays) {
+    for (const auto& [text, n] : forms) {
+      const Date expected = daysFrom(today, n);
+      if (expected.year < 1701) continue;
+      EXPECT_EQ(parseDateArgument("--from", text, today), expected)
+          << text << " from " << dateText(today);
+    }
+  }
+  EXPECT_EQ(parseDateArgument("--to", "+840057", {1, 1, 1701}), (Date{12, 31, 4000}));
+  EXPECT_EQ(parseDateArgument("--to", "-840057", {12, 31, 4000}), (Date{1, 1, 1701}));
+}
+
 TEST(DateArgument, RefusedWithTheReason) {
-  const std::pair<const char*, const char*> cases[] = {
+  struct Case {
+    const char* text;
+    const char* message;
+    Date today = kToday;
+  };
+  const Case cases[] = {
       {"1995-02-29", "--from \"1995-02-29\": FEBRUARY 1995 has only 28 days"},
       {"02-29-1900", "--from \"02-29-1900\": FEBRUARY 1900 has only 28 days"},
       {"04311995", "--from \"04311995\": APRIL 1995 has only 30 days"},
@@ -62,24 +99,87 @@ TEST(DateArgument, RefusedWithTheReason) {
       {"1990-01-32", "--from \"1990-01-32\": the day must be 1 to 31"},
       {"1700-12-31", "--from \"1700-12-31\": the year must be 1701 to 4000"},
       {"4001-01-01", "--from \"4001-01-01\": the year must be 1701 to 4000"},
+      // Year first in eight digits, the form of eight digits being MMDDYYYY.
+      {"19700101",
+       "--from \"19700101\": an 8-digit date is MMDDYYYY (month, day, year); write 01011970 or "
+       "1970-01-01"},
+      {"17011231",
+       "--from \"17011231\": an 8-digit date is MMDDYYYY (month, day, year); write 12311701 or "
+       "1701-12-31"},
+      {"40001231",
+       "--from \"40001231\": an 8-digit date is MMDDYYYY (month, day, year); write 12314000 or "
+       "4000-12-31"},
+      {"19701301", "--from \"19701301\": an 8-digit date is MMDDYYYY (month, day, year)"},
+      {"19950229", "--from \"19950229\": an 8-digit date is MMDDYYYY (month, day, year)"},
+      {"17001231", "--from \"17001231\": the month must be 1 to 12"},
+      {"40010101", "--from \"40010101\": the month must be 1 to 12"},
+      // Days from today that leave the calendar.
+      {"yesterday", "--from \"yesterday\": falls outside the years 1701 to 4000", {1, 1, 1701}},
+      {"-1", "--from \"-1\": falls outside the years 1701 to 4000", {1, 1, 1701}},
+      {"tomorrow", "--from \"tomorrow\": falls outside the years 1701 to 4000", {12, 31, 4000}},
+      {"+1", "--from \"+1\": falls outside the years 1701 to 4000", {12, 31, 4000}},
+      {"+840057", "--from \"+840057\": falls outside the years 1701 to 4000", {1, 2, 1701}},
+      {"-99999999999999999999",
+       "--from \"-99999999999999999999\": falls outside the years 1701 to 4000"},
       {"1970-1-1",
-       "--from \"1970-1-1\": not a date (write YYYY-MM-DD, MM-DD-YYYY, MMDDYYYY or "
-       "today)"},
+       "--from \"1970-1-1\": not a date (write YYYY-MM-DD, MM-DD-YYYY, MMDDYYYY, today, "
+       "tomorrow, yesterday, +N or -N)"},
       {"1970/01/01",
-       "--from \"1970/01/01\": not a date (write YYYY-MM-DD, MM-DD-YYYY, MMDDYYYY "
-       "or today)"},
-      {"", "--from \"\": not a date (write YYYY-MM-DD, MM-DD-YYYY, MMDDYYYY or today)"},
+       "--from \"1970/01/01\": not a date (write YYYY-MM-DD, MM-DD-YYYY, MMDDYYYY, today, "
+       "tomorrow, yesterday, +N or -N)"},
+      {"",
+       "--from \"\": not a date (write YYYY-MM-DD, MM-DD-YYYY, MMDDYYYY, today, tomorrow, "
+       "yesterday, +N or -N)"},
       {"+1970-01-01",
-       "--from \"+1970-01-01\": not a date (write YYYY-MM-DD, MM-DD-YYYY, "
-       "MMDDYYYY or today)"},
+       "--from \"+1970-01-01\": not a date (write YYYY-MM-DD, MM-DD-YYYY, MMDDYYYY, today, "
+       "tomorrow, yesterday, +N or -N)"},
   };
-  for (const auto& [text, message] : cases) {
+  for (const Case& c : cases) {
     try {
-      parseDateArgument("--from", text, kToday);
-      ADD_FAILURE() << text << " was taken";
+      parseDateArgument("--from", c.text, c.today);
+      ADD_FAILURE() << c.text << " was taken";
     } catch (const UsageError& e) {
-      EXPECT_EQ(std::string(e.what()), message);
+      EXPECT_EQ(std::string(e.what()), c.message);
     }
+  }
+  for (const char* text : {"+", "-", "+-1", "--1", "+ 1", "+1d", "1+", "to day", "tomorrows"}) {
+    EXPECT_THROW(parseDateArgument("--from", text, kToday), UsageError) << text;
+  }
+}
+
+// --to is the last day of the span, counted in; --days or --to, not both.
+TEST(CommandLineArguments, TheSpanByItsLastDay) {
+  const std::pair<std::vector<std::string>, int> cases[] = {
+      {{"--to", "today"}, 1},
+      {{"--to", "+6"}, 7},
+      {{"--from", "-3", "--to", "+3"}, 7},
+      {{"--from", "1995-12-31", "--to", "1996-03-01"}, 62},
+      {{"--from", "1900-02-01", "--to", "1900-03-01"}, 29},
+      {{"--from", "2000-02-01", "--to", "2000-03-01"}, 30},
+      {{"--to", isoDate(daysFrom(kToday, 32766))}, 32767},
+      {{"--days", "7"}, 7},
+      {{}, 30},
+  };
+  for (const auto& [options, days] : cases) {
+    std::vector<std::string> arguments = {"chart", "@1"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    EXPECT_EQ(parsed<ChartCommand>(arguments).days, days) << testing::PrintToString(options);
+  }
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"--days", "7", "--to", "+6"}, "--to \"+6\": give --days or --to, not both"},
+      {{"--to", "-1"}, "--to \"-1\": before the first day, 1995-06-09"},
+      {{"--from", "2000-03-01", "--to", "2000-02-29"},
+       "--to \"2000-02-29\": before the first day, 2000-03-01"},
+      {{"--to", isoDate(daysFrom(kToday, 32767))},
+       "--to \"" + isoDate(daysFrom(kToday, 32767)) +
+           "\": more than 32767 days from the first day, 1995-06-09"},
+      {{"--to", "2085-02-31"}, "--to \"2085-02-31\": FEBRUARY 2085 has only 28 days"},
+      {{"--to"}, "option \"--to\": give its value after it"},
+  };
+  for (const auto& [options, message] : refused) {
+    std::vector<std::string> arguments = {"chart", "@1"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    EXPECT_EQ(usageError(arguments), message);
   }
 }
 
@@ -181,8 +281,12 @@ TEST(CommandLineArguments, UsageErrorsNameTheBadValue) {
       {{"compat", "@1"}, "compat: give two persons, each as NAME BIRTHDATE, @N or @NAME"},
       {{"compat", "@1", "Bob"}, "name \"Bob\": give the birthdate after the name"},
       {{"chart", "Ann", "1970-02-30"}, "birthdate \"1970-02-30\": FEBRUARY 1970 has only 28 days"},
-      {{"chart", "Ann", "1970-01-01", "--from", "tomorrow"},
-       "--from \"tomorrow\": not a date (write YYYY-MM-DD, MM-DD-YYYY, MMDDYYYY or today)"},
+      {{"chart", "Ann", "1970-01-01", "--from", "someday"},
+       "--from \"someday\": not a date (write YYYY-MM-DD, MM-DD-YYYY, MMDDYYYY, today, "
+       "tomorrow, yesterday, +N or -N)"},
+      {{"names", "add", "Ann", "19700101"},
+       "birthdate \"19700101\": an 8-digit date is MMDDYYYY (month, day, year); write 01011970 "
+       "or 1970-01-01"},
       {{"forecast", "@1", "--date", "4001-01-01"},
        "--date \"4001-01-01\": the year must be 1701 to 4000"},
       {{"chart", "@1", "--days", "0"}, "--days \"0\": the number of days must be 1 to 32767"},

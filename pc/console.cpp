@@ -171,6 +171,7 @@ Key Console::popKey() {
       }
       continue;
     }
+    if (event.type == InputEvent::Type::Unstorable) display_.bell();
     if (event.type != InputEvent::Type::Key) continue;
     if (isArmedF10(event)) throw F10Escape{};
     return event.key;
@@ -336,6 +337,8 @@ Key Console::waitKeyOrClick(int timeoutTicks) {
       } else if (event.type == InputEvent::Type::Key) {
         result = event.key;
         done = true;
+      } else if (event.type == InputEvent::Type::Unstorable) {
+        display_.bell();
       } else if (event.type == InputEvent::Type::MousePress && event.key.buttons != 0) {
         result = event.key;
         done = true;

@@ -187,7 +187,8 @@ class Console {
   void settle() const;
   void takeInput(int timeoutMs);
   // The next key; a click becomes the keys of its target, or a key of its
-  // own, or nothing, as clicks_ says.
+  // own, or nothing, as clicks_ says; a character that code page 437 cannot
+  // store rings the bell, as a refused key does, and is no key.
   Key popKey();
   const ClickTarget* targetOf(const Key& click) const;
   bool isArmedF10(const InputEvent& event) const;

@@ -11,10 +11,11 @@
 
 namespace trv {
 
-// What the terminal reports: a key, or a mouse button pressed (the click's
-// key holds its buttons and cell) or released.
+// What the terminal reports: a key, a mouse button pressed (the click's key
+// holds its buttons and cell) or released, or a character typed that code
+// page 437 cannot store (no PC key gives it; the console rings the bell).
 struct InputEvent {
-  enum class Type { Key, MousePress, MouseRelease };
+  enum class Type { Key, MousePress, MouseRelease, Unstorable };
   Type type = Type::Key;
   trv::Key key;
 
@@ -25,6 +26,7 @@ struct InputEvent {
     return {Type::MousePress, trv::Key::click(buttons, row, column)};
   }
   static InputEvent release() { return {Type::MouseRelease, {}}; }
+  static InputEvent unstorable() { return {Type::Unstorable, {}}; }
   bool operator==(const InputEvent&) const = default;
 };
 

@@ -118,9 +118,10 @@ InputEvent KeyDecoder::pressAt(int code, int column, int row) const {
                            static_cast<uint8_t>(screenColumn));
 }
 
-// A typed character as the code page 437 code it gives, if any.
+// A typed character as the code page 437 code it gives, or as unstorable.
 void KeyDecoder::pushTyped(char32_t cp, std::deque<InputEvent>& out) const {
-  if (const uint8_t code = cp437ForTyped(cp)) out.push_back(InputEvent::character(code));
+  const uint8_t code = cp437ForTyped(cp);
+  out.push_back(code != 0 ? InputEvent::character(code) : InputEvent::unstorable());
 }
 
 void KeyDecoder::addSequence(const std::string& bytes, InputEvent event) {

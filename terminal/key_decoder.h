@@ -3,8 +3,9 @@
 // terminal's own key strings first; a built-in table of the common xterm,
 // VT220, rxvt, Linux console and tmux/screen sequences adds those the
 // terminal leaves out. Mouse reports (their cells mapped to the 80x25
-// screen), typed text in the terminal's charset and the lone Escape are
-// decoded by rule.
+// screen), typed text in the terminal's charset (a character that code page
+// 437 cannot store, even transliterated, as an unstorable event) and the
+// lone Escape are decoded by rule.
 #pragma once
 
 #include <array>

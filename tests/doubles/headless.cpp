@@ -17,6 +17,8 @@ void HeadlessBackend::typeExtended(uint8_t scan) {
   script_.push_back(InputEvent::extendedKey(scan));
 }
 
+void HeadlessBackend::typeUnstorable() { script_.push_back(InputEvent::unstorable()); }
+
 void HeadlessBackend::click(uint8_t buttons, uint8_t row, uint8_t column) {
   press(buttons, row, column);
   release();

@@ -35,6 +35,8 @@ class HeadlessBackend : public Display, public InputSource, public ProgramSwitch
   // Each character is one key; "\r" is Enter, "\x1b" Escape, "\b" Backspace.
   void type(std::string_view keys);
   void typeExtended(uint8_t scan);
+  // A character typed that code page 437 cannot store (Cyrillic, say).
+  void typeUnstorable();
   // A click on the cell at row, column (0: anywhere).
   void click(uint8_t buttons, uint8_t row = 0, uint8_t column = 0);
   // The two halves of a click, for keys typed while a button is held.

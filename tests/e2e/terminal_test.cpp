@@ -1,6 +1,7 @@
 // trvl on terminals other than a UTF-8 xterm-256color of 80x25: a locale of
 // ISO 8859-1, a terminal without cursor addressing, the monochrome choice
-// (NO_COLOR, --mono), direct colour, eight colours, and a larger terminal.
+// (NO_COLOR, --mono), direct colour, eight colours, and a larger terminal;
+// and typed letters that code page 437 cannot store.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -190,6 +191,38 @@ TEST(Terminal, EightColoursKeepEveryTextReadable) {
   EXPECT_EQ(s.background(8, 26), 7) << "the title box stays light grey";
   EXPECT_EQ(s.foreground(12, 31), 7) << "bright white as white";
   EXPECT_TRUE(s.bold(12, 31)) << "in bold";
+}
+
+// Cyrillic and Greek letters that code page 437 lacks, typed into a name,
+// are answered with the bell each and leave the name as it was.
+TEST(Terminal, ALetterTheCodePageCannotStoreRingsTheBell) {
+  Session s(menuStart());
+  ASSERT_TRUE(s.waitUntil([&] { return menuComplete(s); })) << s.dump();
+  s.send("b");
+  ASSERT_TRUE(s.waitForText(12, 21, "      What is the starting date      ")) << s.dump();
+  s.send("06091995");
+  ASSERT_TRUE(s.waitForText(12, 21, "      Who is this biorhythm for?      ")) << s.dump();
+  s.send("Ann ");
+  ASSERT_TRUE(s.waitUntil([&] { return anyRowHas(s, " Ann "); })) << s.dump();
+  s.settle();
+  const std::string bell = terminfoString("bel");
+  const auto bells = [&] {
+    size_t count = 0;
+    for (size_t at = s.output().find(bell); at != std::string::npos;
+         at = s.output().find(bell, at + bell.size())) {
+      ++count;
+    }
+    return count;
+  };
+  const size_t before = bells();
+  s.send("Ж");
+  s.send("λ");
+  ASSERT_TRUE(s.waitUntil([&] { return bells() == before + 2; })) << bells() - before;
+  s.send("Lee");
+  ASSERT_TRUE(s.waitUntil([&] { return anyRowHas(s, " Ann Lee "); })) << s.dump();
+  s.send("\r");
+  ASSERT_TRUE(s.waitForText(12, 21, "        What is the birthdate         ")) << s.dump();
+  EXPECT_EQ(bells(), before + 2);
 }
 
 TEST(Terminal, ALargerTerminalShowsTheScreenCentredWithABlackMargin) {

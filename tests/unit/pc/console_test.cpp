@@ -1,6 +1,6 @@
 // The console operations on the cell screen: printing with wrap and line
 // ends, the text area, clearing, colours, keys, line input, boxes, timed
-// waits and the F10 escape.
+// waits, the F10 escape and the bell for a character code page 437 lacks.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -136,6 +136,30 @@ TEST(ReadLine, StopsTakingCharactersAtTheEndOfItsRow) {
   EXPECT_EQ(h.console.readLine(), "12345");
   EXPECT_EQ(h.row(23, 75, 6), "12345 ");
   EXPECT_EQ(h.row(24), std::string(80, ' '));
+}
+
+// A character that code page 437 cannot store is refused with the bell,
+// wherever a key is read, and the wait goes on for the next key.
+TEST(Unstorable, RingsTheBellAndIsNoKey) {
+  HeadlessConsole h;
+  h.console.moveCursor(14, 31);
+  h.backend.type("Ann ");
+  h.backend.typeUnstorable();
+  h.backend.typeUnstorable();
+  h.backend.type("Lee\r");
+  EXPECT_EQ(h.console.readLine(), "Ann Lee");
+  EXPECT_EQ(h.backend.bells(), 2);
+  EXPECT_EQ(h.row(14, 31, 8), "Ann Lee ");
+
+  h.backend.typeUnstorable();
+  h.backend.type("y");
+  EXPECT_EQ(h.console.waitKey(), Key::character('y'));
+  EXPECT_EQ(h.backend.bells(), 3);
+
+  h.backend.typeUnstorable();
+  h.backend.typeExtended(keys::kScanF1);
+  EXPECT_EQ(h.console.waitKeyOrClick(0), Key::extended(keys::kScanF1));
+  EXPECT_EQ(h.backend.bells(), 4);
 }
 
 TEST(WaitKeyOrClick, KeysClicksAndTheTimeLimit) {

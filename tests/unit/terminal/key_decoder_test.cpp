@@ -19,6 +19,8 @@ std::string describe(const InputEvent& event) {
       return "press " + std::to_string(event.key.buttons);
     case InputEvent::Type::MouseRelease:
       return "release";
+    case InputEvent::Type::Unstorable:
+      return "unstorable";
     case InputEvent::Type::Key:
       break;
   }
@@ -34,6 +36,7 @@ std::vector<std::string> describe(const std::deque<InputEvent>& events) {
 
 std::string key(int ch) { return "key " + std::to_string(ch); }
 std::string ext(int scan) { return "ext " + std::to_string(scan); }
+const std::string kUnstorable = "unstorable";
 
 // Each chunk is fed as one read arriving at once after the one before.
 std::vector<std::string> decode(KeyDecoder& decoder, const std::vector<std::string>& chunks) {
@@ -179,8 +182,9 @@ TEST(KeyDecoder, Utf8Text) {
   expectCases({
       {{"é"}, {key(130)}},
       {{"ñÜ½ß"}, {key(164), key(154), key(171), key(225)}},
-      // Characters neither the code page nor its transliteration has are dropped.
-      {{"😀♪a"}, {key('a')}},
+      // Characters neither the code page nor its transliteration has are
+      // unstorable (the console rings the bell for them).
+      {{"😀♪a"}, {kUnstorable, kUnstorable, key('a')}},
       // Broken UTF-8: stray continuation, bytes that never lead, overlong, surrogate.
       {{"\xa9\xff\xc0\xaf\xed\xa0\x80z"}, {key('z')}},
       {{"\xe9z"}, {key('z')}},
@@ -208,7 +212,7 @@ class CharacterLocale {
   bool available_ = false;
 };
 
-TEST(KeyDecoder, LettersTheCodePageLacksAreTransliterated) {
+TEST(KeyDecoder, LettersTheCodePageLacksAreTransliteratedOrUnstorable) {
   CharacterLocale locale("C.UTF-8");
   if (!locale.available()) GTEST_SKIP() << "no C.UTF-8 locale";
   // The first letter of the transliteration; the glyphs of control codes,
@@ -216,6 +220,13 @@ TEST(KeyDecoder, LettersTheCodePageLacksAreTransliterated) {
   expectCases({
       {{"ŁØ€"}, {key('L'), key('O'), key('E')}},
       {{"ő←"}, {key('o'), key('<')}},
+  });
+  // Greek letters the code page has are their own codes; Cyrillic and the
+  // other Greek letters have no Latin transliteration and cannot be stored.
+  expectCases({
+      {{"αΣπ"}, {key(224), key(228), key(227)}},
+      {{"Жλ", "я"}, {kUnstorable, kUnstorable, kUnstorable}},
+      {{"A\xd0", "\x96" "B"}, {key('A'), kUnstorable, key('B')}},  // Ж split between reads
   });
 }
 
@@ -226,10 +237,15 @@ TEST(KeyDecoder, TextTypedInACharsetOfOneByteACharacter) {
   decoder.setCharset(charsetNamed("ISO-8859-1"));
   // é ü ½ ß Ø; ¤ neither the code page nor a transliteration has.
   EXPECT_EQ(decode(decoder, {"\xe9\xfc", "\xbd\xdf\xd8\xa4x"}),
-            (std::vector<std::string>{key(130), key(129), key(171), key(225), key('O'), key('x')}));
+            (std::vector<std::string>{key(130), key(129), key(171), key(225), key('O'), kUnstorable,
+                                      key('x')}));
   // A UTF-8 lead byte is a character of its own here: nothing is held back.
   EXPECT_EQ(decode(decoder, {"\xc3"}), std::vector<std::string>{key('A')});
   EXPECT_FALSE(decoder.pending());
+  // KOI8-R's Ж and я: letters of the charset that code page 437 cannot store.
+  decoder.setCharset(charsetNamed("KOI8-R"));
+  EXPECT_EQ(decode(decoder, {"\xf6\xd1z"}),
+            (std::vector<std::string>{kUnstorable, kUnstorable, key('z')}));
 }
 
 TEST(KeyDecoder, TheTerminalsKeyStringsComeFirst) {

@@ -4,7 +4,8 @@
 # as root (otherwise they name them and stop). `make install` installs the
 # build under PREFIX (and DESTDIR), `make package` makes the Debian package.
 # `make fuzz` builds the fuzz targets of fuzz/ with clang and runs each for
-# FUZZ_SECONDS.
+# FUZZ_SECONDS; `make test-clang` builds the whole tree with clang and runs
+# the unit tests.
 
 PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
             libbenchmark-dev libvterm-dev libhpdf-dev zlib1g-dev libcups2-dev poppler-utils \
@@ -14,6 +15,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmoc
 BUILD := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
+CLANG_BUILD := build-clang
 # How long each fuzz target runs in `make fuzz`, in seconds.
 FUZZ_SECONDS ?= 60
 JOBS := $(shell nproc 2>/dev/null || echo 2)
@@ -22,7 +24,7 @@ WERROR ?= OFF
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: run test setup build bench fuzz install package clean
+.PHONY: run test test-clang setup build bench fuzz install package clean
 
 setup:
 	@missing=""; \
@@ -55,6 +57,13 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
 
+# The same sources through the other compiler, whose warnings differ.
+test-clang: setup
+	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTRIVELO_WERROR=$(WERROR) >/dev/null
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+
 # One table of the speed and memory figures, each beside its goal; the other
 # programs in bench/ (*_bench) give more detail and run on their own.
 bench: build
@@ -73,4 +82,4 @@ package: build
 	cd $(BUILD) && cpack
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD)

@@ -54,7 +54,8 @@ struct Typed {
 };
 
 // "text, pdf or json".
-std::string formatList(std::initializer_list<Format> formats) {
+template <typename Formats>
+std::string formatList(const Formats& formats) {
   std::string list;
   size_t k = 0;
   for (Format format : formats) {
@@ -65,16 +66,42 @@ std::string formatList(std::initializer_list<Format> formats) {
   return list;
 }
 
+// The same text but for the case of its ASCII letters.
+bool sameLetters(std::string_view typed, std::string_view name) {
+  return typed.size() == name.size() &&
+         std::equal(typed.begin(), typed.end(), name.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
 // The first of the formats when none is given.
 Format formatOf(std::string_view command, const TypedValue& typed,
                 std::initializer_list<Format> formats) {
   if (!typed.given()) return *formats.begin();
   for (Format format : formats) {
-    if (typed.text == formatName(format)) return format;
+    if (sameLetters(typed.text, formatName(format))) return format;
   }
   throw UsageError(named(texts::kFormatOption, typed.text) + ": " + std::string(command) +
                    texts::kWrites + formatList(formats));
 }
+
+constexpr unsigned formatBits(std::initializer_list<Format> formats) {
+  unsigned bits = 0;
+  for (Format format : formats) bits |= 1u << static_cast<unsigned>(format);
+  return bits;
+}
+
+// The formats an option does something for, where it does not for every
+// format of its command; given with any other, it is refused.
+struct OptionFit {
+  std::string_view command;  // the command's path: "trvl chart"
+  std::string_view option;   // its long name
+  unsigned formats;          // formatBits
+};
+constexpr OptionFit kOptionFits[] = {
+    {"trvl chart", "--spacing", formatBits({Format::Text, Format::Pdf})},
+    {"trvl chart", "--cover", formatBits({Format::Text, Format::Pdf})},
+};
 
 // A whole number of digits alone, or nothing.
 std::optional<int> wholeNumber(const std::string& text) {
@@ -206,7 +233,8 @@ std::string helpOf(const CLI::App* app, const std::string&, CLI::AppFormatMode) 
   return texts::helpText(commandPath(app));
 }
 
-// An option of one value; given again, the last one counts.
+// An option of one value. CLI11 keeps each value given (refuseRepeated
+// refuses a second one) rather than refusing one in a message of its own.
 void addValue(CLI::App* app, const std::string& name, TypedValue& value) {
   value.options.push_back(
       app->add_option(name, value.text)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast));
@@ -230,6 +258,50 @@ void refuseLeftOver(const CLI::App& app) {
   }
 }
 
+// The options of the command that do nothing for the format it writes.
+void refuseUnfitOptions(const CLI::App& command, Format format) {
+  const std::string path = commandPath(&command);
+  for (const OptionFit& fit : kOptionFits) {
+    if (fit.command != path || (fit.formats & formatBits({format})) != 0) continue;
+    const CLI::Option* option = command.get_option_no_throw(std::string(fit.option));
+    if (option == nullptr || option->count() == 0) continue;
+    std::vector<Format> formats;
+    for (const FormatName& f : kFormatNames) {
+      if ((fit.formats & formatBits({f.format})) != 0) formats.push_back(f.format);
+    }
+    throw UsageError(named(texts::kOption, fit.option) + texts::kDoesNothingFor +
+                     formatName(format) + texts::kItIsFor + formatList(formats) + ")");
+  }
+}
+
+// An option given twice, in the command or any above it: which one counts
+// would be a guess.
+void refuseRepeated(const CLI::App& app) {
+  for (const CLI::App* command = &app; command != nullptr;) {
+    for (const CLI::Option* option : command->get_options()) {
+      if (!option->nonpositional() || option->count() < 2) continue;
+      throw UsageError(named(texts::kOption, option->get_name()) + texts::kGivenTwice);
+    }
+    const std::vector<CLI::App*> chosen = command->get_subcommands();
+    command = chosen.empty() ? nullptr : chosen[0];
+  }
+}
+
+// The format the command writes.
+Format formatOfCommand(const Command& command) {
+  return std::visit(
+      [](const auto& c) {
+        if constexpr (requires { c.output.format; }) {
+          return c.output.format;
+        } else if constexpr (requires { c.format; }) {
+          return c.format;
+        } else {
+          return Format::Text;
+        }
+      },
+      command);
+}
+
 }  // namespace
 
 bool isBinary(Format format) { return format == Format::Pdf || format == Format::Png; }
@@ -241,8 +313,22 @@ const char* formatName(Format format) {
   return "";
 }
 
+// trvl help [COMMAND]: the help of trvl or of the command named.
+ShowTextCommand helpCommand(std::span<const std::string> names) {
+  std::string path = texts::kProgram;
+  for (const std::string& name : names) {
+    if (!texts::hasHelp(path + " " + name)) {
+      throw UsageError(named(texts::kCommand, name) + texts::kNoSuchCommand + path +
+                       texts::kSeeHelp + path + texts::kHelpOption);
+    }
+    path += " " + name;
+  }
+  return {texts::helpText(path)};
+}
+
 Command parseCommandLine(std::span<const std::string> arguments, const Date& today) {
   if (arguments.empty()) return InteractiveCommand{};
+  if (arguments[0] == texts::kHelp) return helpCommand(arguments.subspan(1));
   Typed typed;
   CLI::App app("", texts::kProgram);
   app.formatter(std::make_shared<CLI::FormatterLambda>(helpOf));
@@ -297,20 +383,30 @@ Command parseCommandLine(std::span<const std::string> arguments, const Date& tod
     throw UsageError(e.what());
   }
   refuseLeftOver(app);
+  refuseRepeated(app);
   if (!app.get_subcommands().empty() && mono) {
     throw UsageError(std::string(texts::kMonoOption) + texts::kMonoTakesNoCommand);
   }
 
-  if (chart->parsed()) return chartCommand(typed, today);
-  if (forecast->parsed()) return forecastCommand(typed, today);
-  if (compat->parsed()) return compatCommand(typed, today);
-  if (add->parsed()) return namesAddCommand(typed, today);
-  if (remove->parsed()) return namesRemoveCommand(typed);
-  if (names->parsed()) {
-    return NamesListCommand{
+  const CLI::App* chosen = &app;
+  while (!chosen->get_subcommands().empty()) chosen = chosen->get_subcommands()[0];
+  Command command = InteractiveCommand{mono};
+  if (chart->parsed()) {
+    command = chartCommand(typed, today);
+  } else if (forecast->parsed()) {
+    command = forecastCommand(typed, today);
+  } else if (compat->parsed()) {
+    command = compatCommand(typed, today);
+  } else if (add->parsed()) {
+    command = namesAddCommand(typed, today);
+  } else if (remove->parsed()) {
+    command = namesRemoveCommand(typed);
+  } else if (names->parsed()) {
+    command = NamesListCommand{
         formatOf(texts::kNames, typed.format, {Format::Text, Format::Csv, Format::Json})};
   }
-  return InteractiveCommand{mono};
+  refuseUnfitOptions(*chosen, formatOfCommand(command));
+  return command;
 }
 
 }  // namespace trv

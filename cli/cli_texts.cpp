@@ -1,6 +1,7 @@
 // The help of trvl and of its commands, and its version line.
 #include "cli/cli_texts.h"
 
+#include <algorithm>
 #include <array>
 
 namespace trv::cli_texts {
@@ -35,17 +36,19 @@ constexpr std::array<Help, 7> kHelps = {{
      "  forecast PERSON         the forecast of one day, with its advice\n"
      "  compat PERSON PERSON    the compatibility of two persons on one day\n"
      "  names                   list, add or remove the names of NAMES.DAT\n"
+     "  help [COMMAND]          this help, or the help of a command\n"
      "\n"
      "Options:\n"
      "  --mono                  the interactive program's monochrome screens\n"
      "  -h, --help              this help; trvl COMMAND --help for a command's own\n"
      "  --version               the program's name and version\n",
      true,
+     "  trvl names add \"Ann Lee\" 1970-01-01\n"
      "  trvl chart \"Ann Lee\" 1970-01-01\n"
      "  trvl chart @1 --from 2025-12-01 --days 62 --cover -f pdf -o chart.pdf\n"
-     "  trvl forecast @\"ann lee\" --date 12-24-2025\n"
+     "  trvl forecast @\"ann lee\" --date tomorrow\n"
      "  trvl compat @1 \"Bob Day\" 07041976 -f json\n"
-     "  trvl names add \"Ann Lee\" 1970-01-01\n"
+     "  trvl help chart\n"
      "\n"
      "The data files are those of the current directory. Exit status: 0 when the\n"
      "command did its work, 2 for a usage error, 1 for any other failure.\n"},
@@ -82,8 +85,9 @@ constexpr std::array<Help, 7> kHelps = {{
      "                          on a terminal)\n"
      "  -h, --help              this help\n",
      true,
+     "  trvl names add \"Ann Lee\" 1970-01-01\n"
      "  trvl chart \"Ann Lee\" 1970-01-01 --days 7\n"
-     "  trvl chart @2 --from 2025-12-01 --days 62 --spacing lines --cover -f pdf -o ann.pdf\n"
+     "  trvl chart @1 --from 2025-12-01 --days 62 --spacing lines --cover -f pdf -o ann.pdf\n"
      "  trvl chart @\"ann lee\" --days 365 -f csv -o ann.csv\n"
      "  trvl chart @1 --from -7 --to +7 -f png -o curves.png\n"
      "  trvl chart @1 --days 365 -f ics > critical-days.ics\n"},
@@ -103,6 +107,7 @@ constexpr std::array<Help, 7> kHelps = {{
      "                          terminal)\n"
      "  -h, --help              this help\n",
      true,
+     "  trvl names add \"Ann Lee\" 1970-01-01\n"
      "  trvl forecast \"Ann Lee\" 1970-01-01\n"
      "  trvl forecast @1 --date 2025-12-24 -f json\n"},
     {"trvl compat",
@@ -121,6 +126,8 @@ constexpr std::array<Help, 7> kHelps = {{
      "                          terminal)\n"
      "  -h, --help              this help\n",
      true,
+     "  trvl names add \"Ann Lee\" 1970-01-01\n"
+     "  trvl names add \"Bob Day\" 1968-07-04\n"
      "  trvl compat \"Ann Lee\" 1970-01-01 \"Bob Day\" 1968-07-04\n"
      "  trvl compat @1 @2 --date 2026-02-14 -f json\n"},
     {"trvl names",
@@ -169,7 +176,9 @@ constexpr std::array<Help, 7> kHelps = {{
      "\n"
      "Options:\n"
      "  -h, --help              this help\n",
-     false, "  trvl names remove 12\n"},
+     false,
+     "  trvl names add \"Bob Day\" 07-04-1968 --entry 12\n"
+     "  trvl names remove 12\n"},
 }};
 
 }  // namespace
@@ -182,6 +191,11 @@ std::string helpText(std::string_view command) {
   std::string text(help->text);
   if (help->persons) text += "\n" + std::string(kPersonAndDate);
   return text + "\nExamples:\n" + std::string(help->examples);
+}
+
+bool hasHelp(std::string_view command) {
+  return std::any_of(kHelps.begin(), kHelps.end(),
+                     [&](const Help& help) { return help.command == command; });
 }
 
 std::string versionText() { return "trvl (TRIVELO) " TRIVELO_VERSION "\n"; }

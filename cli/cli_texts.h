@@ -12,6 +12,8 @@ namespace trv::cli_texts {
 // trvl --help, and COMMAND --help for each command, by the command's path
 // ("trvl", "trvl chart", "trvl names add").
 std::string helpText(std::string_view command);
+// Whether the command (by its path) has a help of its own.
+bool hasHelp(std::string_view command);
 // trvl --version: the program's name and version.
 std::string versionText();
 
@@ -23,6 +25,7 @@ inline constexpr const char* kChart = "chart";
 inline constexpr const char* kForecast = "forecast";
 inline constexpr const char* kCompat = "compat";
 inline constexpr const char* kNames = "names";
+inline constexpr const char* kHelp = "help";
 inline constexpr const char* kAdd = "add";
 inline constexpr const char* kRemove = "remove";
 inline constexpr const char* kNamesAdd = "names add";
@@ -55,6 +58,10 @@ inline constexpr const char* kSeeHelp = " (see ";
 inline constexpr const char* kHelpOption = " --help)";
 inline constexpr const char* kFileMissing = ": give the name of a file";
 inline constexpr const char* kValueMissing = ": give its value after it";
+inline constexpr const char* kGivenTwice = ": given more than once";
+// "option "--cover": does nothing for -f csv (it is for text or pdf)"
+inline constexpr const char* kDoesNothingFor = ": does nothing for -f ";
+inline constexpr const char* kItIsFor = " (it is for ";
 inline constexpr const char* kMonoTakesNoCommand =
     ": starts the interactive program, which takes no command";
 inline constexpr const char* kTooManyArguments = ": one argument too many";
@@ -98,6 +105,10 @@ inline constexpr const char* kTooLong = ": longer than ";
 inline constexpr const char* kCharactersWord = " characters";
 inline constexpr const char* kBinaryOnTerminal =
     ": not for a terminal; use -o FILE to write it to a file";
+
+// Told on standard error beside what a command writes.
+inline constexpr const char* kNoNames =
+    "NAMES.DAT holds no names; add one with trvl names add NAME BIRTHDATE";
 
 // Other failures.
 inline constexpr const char* kEmptyEntry = ": empty in NAMES.DAT";

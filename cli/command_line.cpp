@@ -105,7 +105,9 @@ void run(const Command& command, CommandLineContext& context) {
   } else if (const auto* compat = std::get_if<CompatCommand>(&command)) {
     write(compat->output, [&] { return compatOutput(*compat); });
   } else if (const auto* list = std::get_if<NamesListCommand>(&command)) {
-    write({list->format, ""}, [&] { return namesListing(list->format); });
+    const NamesListing listing = namesListing(list->format);
+    write({list->format, ""}, [&] { return listing.text; });
+    if (listing.entries == 0) context.err << texts::kMessageStart << texts::kNoNames << '\n';
   } else if (const auto* add = std::get_if<NamesAddCommand>(&command)) {
     const int n = addName(*add);
     write({}, [&] { return std::to_string(n) + "\n"; });

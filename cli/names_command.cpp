@@ -49,13 +49,15 @@ std::string storedBirthdate(const Date& date) {
 
 }  // namespace
 
-std::string namesListing(Format format) {
+NamesListing namesListing(Format format) {
   const std::vector<PersonEntry> entries = namesEntries();
   std::string text = format == Format::Csv ? kCsvHeader : "";
   nlohmann::ordered_json json = nlohmann::ordered_json::array();
+  size_t listed = 0;
   for (size_t k = 0; k < entries.size(); ++k) {
     const PersonEntry& entry = entries[k];
     if (isFree(entry)) continue;
+    ++listed;
     const std::string name = cp437TextToUtf8(withoutTrailingBlanks(entry.name));
     switch (format) {
       case Format::Csv:
@@ -78,7 +80,7 @@ std::string namesListing(Format format) {
       }
     }
   }
-  return format == Format::Json ? json.dump(2) + "\n" : text;
+  return {format == Format::Json ? json.dump(2) + "\n" : text, listed};
 }
 
 int addName(const NamesAddCommand& add) {

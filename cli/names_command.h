@@ -10,7 +10,11 @@
 namespace trv {
 
 // The entries that hold a name or a birthdate: number, name, birthdate.
-std::string namesListing(Format format);
+struct NamesListing {
+  std::string text;
+  size_t entries = 0;  // how many it lists
+};
+NamesListing namesListing(Format format);
 // The number of the entry written. Throws CommandFailure when every entry
 // is taken, and what writing NAMES.DAT throws.
 int addName(const NamesAddCommand& add);

@@ -196,7 +196,9 @@ TEST_F(Installed, CompletionCompletesCommandsOptionsAndValues) {
   using Words = std::vector<std::string>;
   // The commands, options and values of trvl itself.
   const std::vector<std::pair<std::string, Words>> own = {
-      {"trvl ", {"chart", "forecast", "compat", "names"}},
+      {"trvl ", {"chart", "forecast", "compat", "names", "help"}},
+      {"trvl help ", {"chart", "forecast", "compat", "names"}},
+      {"trvl help names ", {"add", "remove"}},
       {"trvl -", {"--mono", "--help", "--version"}},
       {"trvl f", {"forecast"}},
       {"trvl chart 'Ann Lee' 1970-01-01 --s", {"--spacing"}},
@@ -205,7 +207,8 @@ TEST_F(Installed, CompletionCompletesCommandsOptionsAndValues) {
       {"trvl chart @1 -o pic", {"picture.png"}},
       {"trvl chart @1 --days ", {}},
       {"trvl forecast @1 --format ", {"text", "json", "pdf"}},
-      {"trvl compat @1 @2 --date t", {"today"}},
+      {"trvl compat @1 @2 --date t", {"today", "tomorrow"}},
+      {"trvl chart @1 --to y", {"yesterday"}},
       {"trvl names ", {"add", "remove"}},
       {"trvl names -f ", {"text", "csv", "json"}},
       {"trvl names add Ann 1970-01-01 -", {"--entry", "--help"}},

@@ -195,10 +195,10 @@ TEST(CommandLineArguments, ChartTakesItsOptionsAndDefaults) {
   EXPECT_EQ(chart.output.format, Format::Text);
   EXPECT_EQ(chart.output.file, "");
 
-  // Options before, between and after the person; the last of a repeated one counts.
-  const auto c = parsed<ChartCommand>({"chart", "--days", "7", "José", "--cover", "02291996",
-                                       "--from", "12-31-1999", "--spacing", "lines", "-f", "pdf",
-                                       "--days", "32767", "-o", "chart.pdf"});
+  // Options before, between and after the person.
+  const auto c =
+      parsed<ChartCommand>({"chart", "--days", "32767", "José", "--cover", "02291996", "--from",
+                            "12-31-1999", "--spacing", "lines", "-f", "pdf", "-o", "chart.pdf"});
   EXPECT_EQ(c.person.name, "Jos\x82");
   EXPECT_EQ(c.person.birthdate, (Date{2, 29, 1996}));
   EXPECT_EQ(c.from, (Date{12, 31, 1999}));
@@ -245,6 +245,46 @@ TEST(CommandLineArguments, NamesCommands) {
   EXPECT_EQ(parsed<NamesRemoveCommand>({"names", "remove", "7"}).entry, 7);
 }
 
+// Format names in any case; an option given twice, or one that does
+// nothing for the format written, is refused.
+TEST(CommandLineArguments, FormatsInAnyCaseAndEachOptionOnceWhereItActs) {
+  EXPECT_EQ(parsed<ChartCommand>({"chart", "@1", "-f", "CSV"}).output.format, Format::Csv);
+  EXPECT_EQ(parsed<ChartCommand>({"chart", "@1", "--format", "Svg"}).output.format, Format::Svg);
+  EXPECT_EQ(parsed<ForecastCommand>({"forecast", "@1", "-f", "JSON"}).output.format, Format::Json);
+  EXPECT_EQ(parsed<NamesListCommand>({"names", "-f", "Csv"}).format, Format::Csv);
+  const auto printed =
+      parsed<ChartCommand>({"chart", "@1", "--cover", "--spacing", "double", "-f", "PDF"});
+  EXPECT_TRUE(printed.cover);
+  EXPECT_EQ(printed.output.format, Format::Pdf);
+
+  const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+      {{"chart", "@1", "--days", "7", "--days", "7"}, "option \"--days\": given more than once"},
+      {{"chart", "@1", "-f", "csv", "--format", "json"},
+       "option \"--format\": given more than once"},
+      {{"chart", "@1", "--cover", "--cover"}, "option \"--cover\": given more than once"},
+      {{"chart", "@1", "--to", "+1", "--to", "+2"}, "option \"--to\": given more than once"},
+      {{"compat", "@1", "@2", "-o", "a", "-o", "b"}, "option \"--output\": given more than once"},
+      {{"names", "add", "A", "today", "--entry", "1", "--entry", "2"},
+       "option \"--entry\": given more than once"},
+      {{"--mono", "--mono"}, "option \"--mono\": given more than once"},
+      {{"chart", "@1", "--cover", "-f", "csv"},
+       "option \"--cover\": does nothing for -f csv (it is for text or pdf)"},
+      {{"chart", "@1", "--cover", "-f", "JSON"},
+       "option \"--cover\": does nothing for -f json (it is for text or pdf)"},
+      {{"chart", "@1", "-f", "ics", "--cover"},
+       "option \"--cover\": does nothing for -f ics (it is for text or pdf)"},
+      {{"chart", "@1", "--spacing", "single", "-f", "svg"},
+       "option \"--spacing\": does nothing for -f svg (it is for text or pdf)"},
+      {{"chart", "@1", "--spacing", "lines", "-f", "png", "-o", "a.png"},
+       "option \"--spacing\": does nothing for -f png (it is for text or pdf)"},
+      {{"chart", "@1", "-f", "Xml"},
+       "-f \"Xml\": chart writes text, pdf, csv, json, ics, svg or png"},
+  };
+  for (const auto& [arguments, message] : refused) {
+    EXPECT_EQ(usageError(arguments), message) << testing::PrintToString(arguments);
+  }
+}
+
 TEST(CommandLineArguments, HelpVersionAndTheInteractiveProgram) {
   EXPECT_TRUE(std::holds_alternative<InteractiveCommand>(parse({})));
   const auto text = [](const std::vector<std::string>& arguments) {
@@ -265,7 +305,19 @@ TEST(CommandLineArguments, HelpVersionAndTheInteractiveProgram) {
     const std::string help = text(arguments);
     EXPECT_EQ(help.rfind(usage, 0), 0u) << help;
     EXPECT_NE(help.find("\nExamples:\n  trvl "), std::string::npos) << usage;
+    // trvl help COMMAND is COMMAND --help.
+    std::vector<std::string> asked = {"help"};
+    for (const std::string& word : arguments) {
+      if (word[0] != '-' && word != "Ann") asked.push_back(word);
+    }
+    EXPECT_EQ(text(asked), help) << testing::PrintToString(asked);
   }
+  EXPECT_EQ(usageError({"help", "chrt"}),
+            "command \"chrt\": not a command of trvl (see trvl --help)");
+  EXPECT_EQ(usageError({"help", "chart", "@1"}),
+            "command \"@1\": not a command of trvl chart (see trvl chart --help)");
+  EXPECT_EQ(usageError({"help", "names", "list"}),
+            "command \"list\": not a command of trvl names (see trvl names --help)");
 }
 
 TEST(CommandLineArguments, UsageErrorsNameTheBadValue) {

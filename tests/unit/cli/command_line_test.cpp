@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -153,6 +154,29 @@ TEST(CommandLinePersons, AnEntryGivesThePersonAPickGives) {
   EXPECT_EQ(runTrvl({"chart", "Ann", "1970-01-01", "--cover", "-o", "c.txt"}).status, 0);
   EXPECT_EQ(runTrvl({"names"}).out, "");
   EXPECT_EQ(directoryFiles().size(), 1u) << "only c.txt";
+}
+
+// No names, whether NAMES.DAT is missing, empty or all blank: said on
+// standard error, the list itself left empty, and no failure.
+TEST(CommandLineNames, AnEmptyListSaysSo) {
+  const std::string message =
+      "trvl: NAMES.DAT holds no names; add one with trvl names add NAME BIRTHDATE\n";
+  for (const std::optional<std::string>& names :
+       {std::optional<std::string>(), std::optional<std::string>(""),
+        std::optional<std::string>(namesRecord("", "") + namesRecord("", ""))}) {
+    TempDir dir;
+    if (names) writeFile("NAMES.DAT", *names);
+    for (const auto& [format, out] : std::vector<std::pair<std::string, std::string>>{
+             {"text", ""}, {"csv", "entry,name,birthdate\r\n"}, {"json", "[]\n"}}) {
+      const test::CommandRun run = runTrvl({"names", "-f", format});
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.out, out);
+      EXPECT_EQ(run.err, message);
+    }
+  }
+  TempDir dir;
+  writeFile("NAMES.DAT", namesRecord("", "") + namesRecord("Ann", ""));
+  EXPECT_EQ(runTrvl({"names"}).err, "");
 }
 
 TEST(CommandLineNames, ListedAsTextCsvAndJson) {

@@ -1,6 +1,7 @@
 // Virtual printer figures: a chart of 55 day lines a page, laid out on
-// sheets and drawn as PDF, for a short chart and for the longest one
-// (32,767 days, 596 pages). Counters:
+// sheets and drawn as PDF as the printer does it (each sheet as the paper
+// leaves it, the document written as it comes), for a short chart and for
+// the longest one (32,767 days, 596 pages). Counters:
 // - pages_per_second: sheets laid out and drawn as PDF per second;
 // - pdf_bytes_per_page: size of the PDF per sheet;
 // - peak_rss_kb: the process's peak resident memory after the runs
@@ -10,7 +11,7 @@
 
 #include <string>
 
-#include "print/epson_pdf.h"
+#include "print/pdf_document.h"
 #include "tests/chart_job.h"
 
 namespace {
@@ -24,11 +25,12 @@ void BM_ChartToPdf(benchmark::State& state) {
   size_t pages = 0;
   size_t bytes = 0;
   for (auto _ : state) {
-    const std::vector<PrintedPage> sheets = printEpson(job, Paper::Letter);
-    const std::string pdf = renderPdf(sheets, Paper::Letter, fonts);
-    pages = sheets.size();
-    bytes = pdf.size();
-    benchmark::DoNotOptimize(pdf.data());
+    bytes = 0;
+    PdfPrintout printout(Paper::Letter, fonts,
+                         [&bytes](std::string_view piece) { bytes += piece.size(); });
+    printout.feed(job);
+    printout.finish();
+    pages = static_cast<size_t>(printout.pageCount());
   }
   state.counters["pages_per_second"] =
       benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),

@@ -39,7 +39,7 @@
 #include "compose/chart.h"
 #include "main/chart.h"
 #include "main/trvl.h"
-#include "print/epson_pdf.h"
+#include "print/pdf_document.h"
 #include "tests/doubles/headless.h"
 #include "tests/e2e/harness.h"
 
@@ -443,13 +443,13 @@ Printout printFromTheMenu(int days, Spacing spacing) {
 // The peak memory of drawing and saving the job's PDF document alone.
 double documentPeakMb(const std::string& job) {
   return static_cast<double>(peakKbOf([&job] {
-           PdfPrintout printout(Paper::A4, findFallbackFonts());
+           size_t size = 0;
+           PdfPrintout printout(Paper::A4, findFallbackFonts(),
+                                [&size](std::string_view bytes) { size += bytes.size(); });
            for (size_t at = 0; at < job.size(); at += 65536) {
              printout.feed(std::string_view(job).substr(at, 65536));
            }
            printout.finish();
-           size_t size = 0;
-           printout.save([&size](std::string_view bytes) { size += bytes.size(); });
          })) /
          1024;
 }

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "print/epson_pdf.h"
+#include "print/pdf_document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -1,5 +1,5 @@
 // The print side: the system printer (print/system_printer.h) with its
-// PDF engine, and the printing libraries they use (libcups, libharu), built
+// PDF writer, and the printing libraries they use (libcups, libdeflate), built
 // as a module of its own (trivelo-print.so, beside the programs) that a
 // program loads at its first print job. The programs and each hand-off
 // start without those libraries.

@@ -1,4 +1,5 @@
-// The texts of the printer device and of the printouts it saves.
+// The texts of the printer device, of the printouts it saves and of their
+// PDF documents.
 #pragma once
 
 namespace trv::texts {
@@ -17,5 +18,14 @@ inline constexpr const char* kPrintoutsHeading =
 inline constexpr const char* kPrintoutIndent = "  ";
 // The print side could not be loaded (the file, then the reason).
 inline constexpr const char* kNoPrintSide = "printing is not available: ";
+
+// The document information of every PDF printout.
+inline constexpr const char* kPdfCreator = "TRIVELO";
+inline constexpr const char* kPdfTitle = "LPT1";
+// The PDF writer's failures.
+inline constexpr const char* kPdfCannotDeflate = "PDF: a page cannot be compressed";
+inline constexpr const char* kFontNotEmbeddable = "not a TrueType font that can be embedded";
+// The PostScript name of a fallback font whose file names none.
+inline constexpr const char* kFallbackFontName = "FallbackMono";
 
 }  // namespace trv::texts

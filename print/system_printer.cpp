@@ -107,24 +107,30 @@ class Queue {
 
   // Sends the document that produce hands to its sink piece by piece as
   // one job under the title (code page 437, as printed), with the options
-  // of the destination as `lp` would.
+  // of the destination as `lp` would. The job is made at the document's
+  // first byte: a document that produce does not start makes none.
   void send(std::string_view cp437Title, const char* format, const Producer& produce) {
     const char* name = dest_->name;
     const std::string title = cp437TextToUtf8(cp437Title);
-    const int job = cupsCreateJob(http_, name, title.c_str(), dest_->num_options, dest_->options);
-    if (job == 0) fail();
+    int job = 0;
     try {
-      if (cupsStartDocument(http_, name, job, title.c_str(), format, 1) != HTTP_STATUS_CONTINUE)
-        fail();
-      produce([this](std::string_view piece) {
+      produce([&](std::string_view piece) {
+        if (job == 0) {
+          job = cupsCreateJob(http_, name, title.c_str(), dest_->num_options, dest_->options);
+          if (job == 0) fail();
+          if (cupsStartDocument(http_, name, job, title.c_str(), format, 1) != HTTP_STATUS_CONTINUE)
+            fail();
+        }
         if (cupsWriteRequestData(http_, piece.data(), piece.size()) != HTTP_STATUS_CONTINUE) fail();
       });
     } catch (const PrinterFailure&) {
-      cupsFinishDocument(http_, name);
-      cupsCancelJob2(http_, name, job, 0);
+      if (job != 0) {
+        cupsFinishDocument(http_, name);
+        cupsCancelJob2(http_, name, job, 0);
+      }
       throw;
     }
-    if (cupsFinishDocument(http_, name) != IPP_STATUS_OK) fail();
+    if (job != 0 && cupsFinishDocument(http_, name) != IPP_STATUS_OK) fail();
   }
 
  private:
@@ -176,10 +182,13 @@ void readSpool(int spool, const std::string& path, const Sink& sink) {
   }
 }
 
-// Writes the file under a name that no file has yet: the name itself, then
-// with _02, _03 ... before the extension. Returns the name.
-std::string createNewFile(const std::string& stem, const std::string& extension,
-                          const Producer& produce) {
+// A file made under a name that no file has yet: the name itself, then
+// with _02, _03 ... before the extension.
+struct NewFile {
+  UniqueFd fd;
+  std::string path;
+};
+NewFile createNewFile(const std::string& stem, const std::string& extension) {
   for (int n = 1; n <= kMaxFileSuffix; ++n) {
     std::string path = stem;
     if (n > 1) path += (n < 10 ? "_0" : "_") + std::to_string(n);
@@ -187,21 +196,13 @@ std::string createNewFile(const std::string& stem, const std::string& extension,
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (!fd && errno == EEXIST) continue;
     if (!fd) throw PrinterFailure(errnoText(path));
-    try {
-      produce([&](std::string_view piece) { writeWhole(fd.get(), piece, path); });
-      if (!fd.close()) throw PrinterFailure(errnoText(path));
-    } catch (const PrinterFailure&) {
-      fd.reset();
-      ::unlink(path.c_str());
-      throw;
-    }
-    return path;
+    return {std::move(fd), std::move(path)};
   }
   throw PrinterFailure(stem + extension + ": every name up to _" + std::to_string(kMaxFileSuffix) +
                        " is taken");
 }
 
-// Runs work with the errors of the PDF library (std::runtime_error) as
+// Runs work with the errors of the PDF writer (std::runtime_error) as
 // printer failures.
 template <typename Work>
 auto asPrinterWork(Work&& work) {
@@ -214,24 +215,15 @@ auto asPrinterWork(Work&& work) {
   }
 }
 
-// The job in the spool drawn into its PDF document, again with the fallback
-// fonts when a late sheet turns out to need them.
-std::unique_ptr<PdfPrintout> drawJob(int spool, const std::string& path,
-                                     const SystemPrinterOptions& options) {
-  return asPrinterWork([&] {
-    auto printout = std::make_unique<PdfPrintout>(options.paper, options.fonts);
-    readSpool(spool, path, [&](std::string_view piece) { printout->feed(piece); });
-    if (printout->finish()) return printout;
-    printout = std::make_unique<PdfPrintout>(options.paper, options.fonts, true);
-    readSpool(spool, path, [&](std::string_view piece) { printout->feed(piece); });
-    printout->finish();
-    return printout;
+// The job in the spool drawn into its PDF document, handed to sink as it
+// is written; nothing when the job has no print.
+void drawJob(int spool, const std::string& path, const SystemPrinterOptions& options,
+             const Sink& sink) {
+  asPrinterWork([&] {
+    PdfPrintout printout(options.paper, options.fonts, sink);
+    readSpool(spool, path, [&](std::string_view piece) { printout.feed(piece); });
+    printout.finish();
   });
-}
-
-// The document of a drawn job.
-Producer documentOf(PdfPrintout& printout) {
-  return [&printout](const Sink& sink) { asPrinterWork([&] { printout.save(sink); }); };
 }
 
 // Removes the spool file however the job's delivery ends.
@@ -315,40 +307,45 @@ void SystemPrinter::deliver(int spool, const std::string& title) {
     queue->send(title, CUPS_FORMAT_RAW,
                 [&](const Sink& sink) { readSpool(spool, options_.spoolFile, sink); });
   } else {
-    const std::unique_ptr<PdfPrintout> printout = drawJob(spool, options_.spoolFile, options_);
-    if (printout->pageCount() > 0) queue->send(title, CUPS_FORMAT_PDF, documentOf(*printout));
+    queue->send(title, CUPS_FORMAT_PDF,
+                [&](const Sink& sink) { drawJob(spool, options_.spoolFile, options_, sink); });
   }
 }
 
 // LPT1.PRN is opened first, so that a file that cannot take the job fails it
-// before its PDF exists; a failed job leaves no PDF behind, and LPT1.PRN as
-// long as it was, so that a retry does not follow a part of the job that a
-// full disk took.
+// before its PDF exists. The PDF file is made at the document's first byte,
+// named by the time then; a failed job leaves no PDF behind, and LPT1.PRN
+// as long as it was, so that a retry does not follow a part of the job that
+// a full disk took.
 void SystemPrinter::writeFiles(int spool) {
   const std::string raw = options_.outputDirectory + "/LPT1.PRN";
   UniqueFd fd = openPrinterFile(raw, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
   struct stat before {};
   if (fstat(fd.get(), &before) != 0) throw PrinterFailure(errnoText(raw));
-  std::string pdf;
+  NewFile pdf;
   try {
-    const std::unique_ptr<PdfPrintout> printout = drawJob(spool, options_.spoolFile, options_);
-    if (printout->pageCount() > 0) {
-      const std::time_t now = options_.clock();
-      std::tm local{};
-      localtime_r(&now, &local);
-      char stamp[32];
-      std::strftime(stamp, sizeof stamp, "LPT1-%Y%m%d-%H%M%S", &local);
-      pdf = createNewFile(options_.outputDirectory + "/" + stamp, ".PDF", documentOf(*printout));
-    }
+    drawJob(spool, options_.spoolFile, options_, [&](std::string_view piece) {
+      if (!pdf.fd) {
+        const std::time_t now = options_.clock();
+        std::tm local{};
+        localtime_r(&now, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "LPT1-%Y%m%d-%H%M%S", &local);
+        pdf = createNewFile(options_.outputDirectory + "/" + stamp, ".PDF");
+      }
+      writeWhole(pdf.fd.get(), piece, pdf.path);
+    });
+    if (pdf.fd && !pdf.fd.close()) throw PrinterFailure(errnoText(pdf.path));
     readSpool(spool, options_.spoolFile,
               [&](std::string_view piece) { writeWhole(fd.get(), piece, raw); });
     if (!fd.close()) throw PrinterFailure(errnoText(raw));
   } catch (const PrinterFailure&) {
     if (fd && S_ISREG(before.st_mode)) (void)::ftruncate(fd.get(), before.st_size);
-    if (!pdf.empty()) ::unlink(pdf.c_str());
+    if (!pdf.path.empty()) ::unlink(pdf.path.c_str());
     throw;
   }
-  if (!pdf.empty() && options_.saved) options_.saved(std::filesystem::path(pdf).filename());
+  if (!pdf.path.empty() && options_.saved)
+    options_.saved(std::filesystem::path(pdf.path).filename());
 }
 
 }  // namespace trv

@@ -6,9 +6,10 @@
 // - with no print queue, as a PDF file in the current directory, named by
 //   the time (LPT1-20261220-193012.PDF; _02, _03 ... when that name is
 //   taken), its bytes also appended to LPT1.PRN.
-// The job is read back from the spool a piece at a time and each sheet is
-// drawn as it comes out, so only the PDF document grows with the job. The
-// queue shows the job under the title it was given when it started.
+// The job is read back from the spool a piece at a time, each sheet is
+// drawn as it comes out and its page written at once, so nothing grows with
+// the job. The queue shows the job under the title it was given when it
+// started.
 //
 // The spool file outlives the program: a job that trvl starts (the forecast
 // header) and trvlmod2 ends (the text and its form feed) is one job, since
@@ -37,7 +38,7 @@
 
 #include "pc/printer.h"
 #include "posix/fd.h"
-#include "print/epson_pdf.h"
+#include "print/pdf_document.h"
 
 namespace trv {
 

@@ -37,12 +37,12 @@ TEST(Printouts, ThePrintingLibrariesComeWithTheFirstJob) {
   const std::string atStart = mappedFiles(s.pid());
   ASSERT_NE(atStart.find("libc.so"), std::string::npos) << "the maps are readable";
   EXPECT_EQ(atStart.find("libcups"), std::string::npos);
-  EXPECT_EQ(atStart.find("libhpdf"), std::string::npos);
+  EXPECT_EQ(atStart.find("libdeflate"), std::string::npos);
   ASSERT_TRUE(printTheText(s)) << s.dump();
   const std::string afterJob = mappedFiles(s.pid());
   EXPECT_NE(afterJob.find("trivelo-print.so"), std::string::npos);
   EXPECT_NE(afterJob.find("libcups"), std::string::npos);
-  EXPECT_NE(afterJob.find("libhpdf"), std::string::npos);
+  EXPECT_NE(afterJob.find("libdeflate"), std::string::npos);
 }
 
 TEST(Printouts, ASavedFileIsNamedUntilTheNextKeyAndListedAtTheEnd) {

@@ -1,9 +1,13 @@
-// Reading a printed PDF back with pdftotext and pdftohtml.
+// Reading a printed PDF back with pdftotext and pdftohtml, and opening its
+// streams with zlib.
 #include "tests/unit/pdf_text.h"
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <tuple>
@@ -81,6 +85,13 @@ std::set<std::string> pdfBoldTexts(const std::filesystem::path& file) {
   return bold;
 }
 
+const PdfWord* wordAt(const std::vector<PdfWord>& words, const std::string& text, int page,
+                      int line) {
+  for (const PdfWord& word : words)
+    if (word.text == text && word.page == page && word.line() == line) return &word;
+  return nullptr;
+}
+
 std::string pdfText(std::vector<PdfWord> words) {
   std::stable_sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
     return std::tuple(a.page, a.line(), a.xMin) < std::tuple(b.page, b.line(), b.xMin);
@@ -88,6 +99,68 @@ std::string pdfText(std::vector<PdfWord> words) {
   std::string text;
   for (const PdfWord& word : words) text += (text.empty() ? "" : " ") + word.text;
   return text;
+}
+
+namespace {
+
+// The zlib stream inflated, or nothing.
+std::optional<std::string> inflated(std::string_view bytes) {
+  z_stream zlib{};
+  if (inflateInit(&zlib) != Z_OK) return std::nullopt;
+  zlib.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  zlib.avail_in = static_cast<uInt>(bytes.size());
+  std::string out;
+  char chunk[16384];
+  int status = Z_OK;
+  while (status == Z_OK) {
+    zlib.next_out = reinterpret_cast<Bytef*>(chunk);
+    zlib.avail_out = sizeof chunk;
+    status = inflate(&zlib, Z_NO_FLUSH);
+    out.append(chunk, sizeof chunk - zlib.avail_out);
+  }
+  inflateEnd(&zlib);
+  if (status != Z_STREAM_END) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+std::string inflatedPdf(std::string_view pdf) {
+  static const std::regex kLength(R"(/Length (\d+))");
+  constexpr std::string_view kStream = ">>\nstream\n";
+  std::string out;
+  size_t at = 0;
+  for (size_t stream = pdf.find(kStream); stream != std::string_view::npos;
+       stream = pdf.find(kStream, at)) {
+    const size_t dictionary = pdf.rfind("<<", stream);
+    const std::string entries(pdf.substr(dictionary, stream - dictionary));
+    std::smatch length;
+    if (dictionary == std::string_view::npos || !std::regex_search(entries, length, kLength))
+      return {};
+    const size_t data = stream + kStream.size();
+    const size_t size = std::stoul(length[1]);
+    std::string bytes(pdf.substr(data, size));
+    if (entries.find("/FlateDecode") != std::string::npos) {
+      const std::optional<std::string> open = inflated(bytes);
+      if (!open) return {};
+      bytes = *open;
+    }
+    out.append(pdf.substr(at, dictionary - at));
+    out += std::regex_replace(entries, kLength, "/Length " + std::to_string(bytes.size()),
+                              std::regex_constants::format_first_only);
+    out.append(kStream);
+    out += bytes;
+    at = data + size;
+  }
+  const size_t table = pdf.rfind("\nxref\n");
+  const size_t trailer = pdf.rfind("trailer\n");
+  const size_t offset = pdf.rfind("startxref\n");
+  if (table == std::string_view::npos || trailer == std::string_view::npos ||
+      offset == std::string_view::npos || table < at)
+    return {};
+  out.append(pdf.substr(at, table + 1 - at));
+  out.append(pdf.substr(trailer, offset - trailer));
+  return out;
 }
 
 }  // namespace trv::test

@@ -1,12 +1,15 @@
 // Reading a printed PDF back in tests: its words with their places (by
 // pdftotext -bbox) and its bold texts (by pdftohtml -xml), turned into the
-// sheets, lines and columns of the virtual printer.
+// sheets, lines and columns of the virtual printer; and the document with
+// its compressed streams opened, for comparing documents whatever the zlib
+// that compressed them.
 #pragma once
 
 #include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trv::test {
@@ -39,8 +42,17 @@ std::vector<PdfWord> pdfWordsOfFile(const std::filesystem::path& file);
 int pdfPageCount(const std::filesystem::path& file);
 // The texts pdftohtml shows in bold.
 std::set<std::string> pdfBoldTexts(const std::filesystem::path& file);
+// The word with this text on that sheet and line, or null.
+const PdfWord* wordAt(const std::vector<PdfWord>& words, const std::string& text, int page,
+                      int line);
 // All words of the document joined by blanks, sheet after sheet, line
 // after line, left to right.
 std::string pdfText(std::vector<PdfWord> words);
+
+// The document with each stream that is deflated (/Filter /FlateDecode)
+// inflated in its place, its /Length the inflated one, and without the
+// cross-reference table and its offset, which follow from the compressed
+// lengths. Empty when a stream cannot be inflated.
+std::string inflatedPdf(std::string_view pdf);
 
 }  // namespace trv::test

@@ -1,5 +1,5 @@
 // Code page 437 for the PDF: WinAnsi codes and the nearest characters.
-#include "print/epson_pdf_charset.h"
+#include "print/pdf_charset.h"
 
 #include <string_view>
 #include <utility>

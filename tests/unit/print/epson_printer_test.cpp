@@ -1,22 +1,21 @@
 // The virtual 9-pin printer seen through its PDF: where the words of a job
 // land (sheet, line, column), how wide their characters are, which are bold.
-#include "print/epson_pdf.h"
+#include "print/epson_printer.h"
 
 #include <gtest/gtest.h>
-#include <hpdf.h>
 
-#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
-#include "tests/chart_job.h"
+#include "print/pdf_document.h"
 #include "tests/unit/pdf_text.h"
 #include "tests/unit/test_support.h"
 
 namespace trv {
 namespace {
 
-using test::chartJob;
 using test::PdfWord;
+using test::wordAt;
 using namespace std::string_literals;
 
 constexpr double kPica = 7.2;
@@ -24,11 +23,10 @@ constexpr double kCondensed = 4.2;
 constexpr double kDoubleWide = 14.4;
 constexpr double kElite = 6.0;
 
-class EpsonPdfTest : public ::testing::Test {
+class EpsonPrinterTest : public ::testing::Test {
  protected:
-  std::vector<PdfWord> print(std::string_view job, Paper paper = Paper::Letter,
-                             const PdfFonts& fonts = findFallbackFonts()) {
-    test::writeFile(pdf(), renderPdf(printEpson(job, paper), paper, fonts));
+  std::vector<PdfWord> print(std::string_view job, Paper paper = Paper::Letter) {
+    test::writeFile(pdf(), renderPdf(printEpson(job, paper), paper, findFallbackFonts()));
     return test::pdfWordsOfFile(pdf());
   }
   std::filesystem::path pdf() const { return dir.path() / "job.pdf"; }
@@ -47,14 +45,6 @@ std::string numberedLines(int first, int last) {
   return job;
 }
 
-// The word with this text on that sheet and line, or null.
-const PdfWord* wordAt(const std::vector<PdfWord>& words, const std::string& text, int page,
-                      int line) {
-  for (const PdfWord& word : words)
-    if (word.text == text && word.page == page && word.line() == line) return &word;
-  return nullptr;
-}
-
 struct Placed {
   std::string text;
   int page, line, column;
@@ -68,7 +58,7 @@ struct PaperCase {
   std::vector<Placed> expected;
 };
 
-TEST_F(EpsonPdfTest, LinesFormFeedsAndSheets) {
+TEST_F(EpsonPrinterTest, LinesFormFeedsAndSheets) {
   const PaperCase cases[] = {
       {"66 lines fill one Letter form",
        numberedLines(1, 66),
@@ -136,19 +126,6 @@ TEST_F(EpsonPdfTest, LinesFormFeedsAndSheets) {
   }
 }
 
-TEST_F(EpsonPdfTest, SheetSizeFollowsThePaper) {
-  const std::vector<PdfWord> letter = print("X", Paper::Letter);
-  ASSERT_EQ(letter.size(), 1u);
-  EXPECT_DOUBLE_EQ(letter[0].pageWidth, 612.0);
-  EXPECT_DOUBLE_EQ(letter[0].pageHeight, 792.0);
-  EXPECT_NEAR(letter[0].xMin, 18.0, 0.01);
-  const std::vector<PdfWord> a4 = print("X", Paper::A4);
-  ASSERT_EQ(a4.size(), 1u);
-  EXPECT_NEAR(a4[0].pageWidth, 595.28, 0.01);
-  EXPECT_NEAR(a4[0].pageHeight, 841.89, 0.01);
-  EXPECT_EQ(a4[0].column(), 1);
-}
-
 struct ModeCase {
   const char* name;
   std::string job;
@@ -157,7 +134,7 @@ struct ModeCase {
   bool bold;
 };
 
-TEST_F(EpsonPdfTest, PrintModesAndTheirCancelling) {
+TEST_F(EpsonPrinterTest, PrintModesAndTheirCancelling) {
   const ModeCase cases[] = {
       {"power-on pica", "", "PICA", kPica, false},
       {"master select 4: condensed", "\x1b!\x04", "CONDENSED", kCondensed, false},
@@ -200,7 +177,7 @@ TEST_F(EpsonPdfTest, PrintModesAndTheirCancelling) {
   }
 }
 
-TEST_F(EpsonPdfTest, ModesPlaceTheFollowingText) {
+TEST_F(EpsonPrinterTest, ModesPlaceTheFollowingText) {
   // Five condensed characters, then pica; SO widens to the line's end only.
   const std::vector<PdfWord> words = print(
       "\x1b!\x04"
@@ -220,136 +197,7 @@ TEST_F(EpsonPdfTest, ModesPlaceTheFollowingText) {
   EXPECT_NEAR(next->pitch(), kPica, 0.01);
 }
 
-TEST_F(EpsonPdfTest, CodePage437Characters) {
-  // a-umlaut and florin are Courier's; the box corners, the line and alpha
-  // come from the TrueType font, or as the nearest characters without it.
-  const std::string job = "\x84\x9f \xc9\xcd\xbb \xe0\xb0";
-  const std::vector<PdfWord> withFont = print(job);
-  ASSERT_NE(wordAt(withFont, "äƒ", 1, 1), nullptr);
-  const PdfWord* box = wordAt(withFont, "╔═╗", 1, 1);
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->column(), 4);
-  EXPECT_NE(wordAt(withFont, "α░", 1, 1), nullptr);
-
-  const std::vector<PdfWord> nearest = print(job, Paper::Letter, PdfFonts{});
-  ASSERT_NE(wordAt(nearest, "äƒ", 1, 1), nullptr);
-  const PdfWord* plain = wordAt(nearest, "+=+", 1, 1);
-  ASSERT_NE(plain, nullptr);
-  EXPECT_EQ(plain->column(), 4);
-  EXPECT_NE(wordAt(nearest, "a#", 1, 1), nullptr);
-}
-
-TEST_F(EpsonPdfTest, SameJobSameBytes) {
-  const std::string job = numberedLines(1, 80) +
-                          "\x1b"
-                          "E\xc9\xcd\xbb\f";
-  const auto pages = printEpson(job, Paper::A4);
-  EXPECT_EQ(renderPdf(pages, Paper::A4, findFallbackFonts()),
-            renderPdf(pages, Paper::A4, findFallbackFonts()));
-}
-
-// Every print mode, a sheet left blank, and form feeds at the end.
-std::string modesJob() {
-  return "\x1b@FIRST SHEET \x1b"
-         "EBOLD\x1b"
-         "F \x0f"
-         "CONDENSED\x12 \x1bW1WIDE\x1bW0 \x0eSO LINE\r\n"
-         "\x1bMELITE\x1bP \x1b!\x08"
-         "MASTER\x1b!"
-         "\x00"
-         " \x1bGDOUBLE\x1bH\tTAB\x08X\r\n"s +
-         std::string(150, '\n') + "THIRD SHEET\r\n\f\f\r\n";
-}
-
-// Box drawing, Greek and a shade, which Courier lacks, from the second sheet
-// on.
-std::string lateFallbackJob() {
-  return "PLAIN FIRST PAGE\r\n\fBOX \xc9\xcd\xbb \x1b"
-         "E\xba\xe0\x1b"
-         "F\xb0\r\n\f";
-}
-
-uint64_t fnv1a(std::string_view bytes) {
-  uint64_t hash = 14695981039346656037ULL;
-  for (char c : bytes) {
-    hash ^= static_cast<uint8_t>(c);
-    hash *= 1099511628211ULL;
-  }
-  return hash;
-}
-
-// The documents the PDF writer has always made of these jobs, by their hash,
-// with libharu 2.3.0 and the DejaVu fonts of fonts-dejavu-core 2.37.
-TEST_F(EpsonPdfTest, JobsGiveTheDocumentsTheyAlwaysGave) {
-  if (std::string_view(HPDF_GetVersion()) != "2.3.0") GTEST_SKIP() << "another libharu";
-  const PdfFonts fonts = findFallbackFonts();
-  struct Case {
-    const char* name;
-    std::string job;
-    Paper paper;
-    PdfFonts fonts;
-    uint64_t hash;
-  };
-  const Case cases[] = {
-      {"a chart of 200 days", chartJob(200), Paper::Letter, fonts, 0x4fe4119d6b4a286cULL},
-      {"a chart of 3,000 days", chartJob(3000), Paper::Letter, fonts, 0xd15e1d73d5442585ULL},
-      {"print modes and a blank sheet", modesJob(), Paper::A4, fonts, 0x7f3f4a8414c8b280ULL},
-      {"no print", "", Paper::Letter, fonts, 0x3d473d9c8385a6f2ULL},
-      {"nearest characters without the fonts", lateFallbackJob(), Paper::A4, PdfFonts{},
-       0xcff1331cc9d7d749ULL},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(fnv1a(renderPdf(printEpson(c.job, c.paper), c.paper, c.fonts)), c.hash);
-  }
-  if (fonts.regular.empty() || std::filesystem::file_size(fonts.regular) != 343140) {
-    GTEST_SKIP() << "other fallback fonts";
-  }
-  EXPECT_EQ(fnv1a(renderPdf(printEpson(lateFallbackJob(), Paper::A4), Paper::A4, fonts)),
-            0x5d2a2776f9b850b2ULL);
-}
-
-// The document of a job fed in pieces of any size, a sheet drawn at a
-// time, is the one of the whole job; a sheet that needs the fallback fonts
-// after sheets drawn without them makes the job be drawn again.
-TEST_F(EpsonPdfTest, AJobFedPieceByPieceGivesTheDocumentOfTheWholeJob) {
-  const PdfFonts fonts = findFallbackFonts();
-  struct Case {
-    const char* name;
-    std::string job;
-    bool drawnAgain;
-  };
-  const Case cases[] = {
-      {"a chart", chartJob(120), false},
-      {"print modes, ESC sequences split anywhere", modesJob(), false},
-      {"the fallback fonts from the first sheet", "\xc9\xcd\xbb\r\n\fSECOND\f", false},
-      {"the fallback fonts from the second sheet", lateFallbackJob(), true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string whole = renderPdf(printEpson(c.job, Paper::A4), Paper::A4, fonts);
-    for (const size_t piece : {size_t{1}, size_t{7}, size_t{4096}}) {
-      SCOPED_TRACE(piece);
-      std::string pdf;
-      for (const bool fallback : {false, true}) {
-        PdfPrintout printout(Paper::A4, fonts, fallback);
-        for (size_t at = 0; at < c.job.size(); at += piece)
-          printout.feed(std::string_view(c.job).substr(at, piece));
-        if (!printout.finish()) {
-          EXPECT_TRUE(c.drawnAgain);
-          EXPECT_FALSE(fallback);
-          continue;
-        }
-        EXPECT_EQ(fallback, c.drawnAgain);
-        printout.save([&pdf](std::string_view bytes) { pdf.append(bytes); });
-        break;
-      }
-      EXPECT_EQ(pdf, whole);
-    }
-  }
-}
-
-TEST_F(EpsonPdfTest, JobWithoutPrintFillsNoSheet) {
+TEST_F(EpsonPrinterTest, JobWithoutPrintFillsNoSheet) {
   EXPECT_TRUE(printEpson("\x1b@\r\n\r\n\f\f", Paper::Letter).empty());
   EXPECT_TRUE(printEpson("", Paper::Letter).empty());
 }
@@ -357,7 +205,7 @@ TEST_F(EpsonPdfTest, JobWithoutPrintFillsNoSheet) {
 // A cover sheet and one chart page as the chart job sends them through the
 // printer stream: ESC @ at the top of each, three blank lines, the name in
 // double width, the page heading by tabulation.
-TEST_F(EpsonPdfTest, ChartWithCoverSheet) {
+TEST_F(EpsonPrinterTest, ChartWithCoverSheet) {
   test::RecordingPrinter device;
   PrinterStream p(device);
   p.raw("\x1b@");

@@ -1,19 +1,19 @@
 // The virtual 9-pin dot-matrix printer: the bytes of one print job (text in
 // code page 437 with the ESC/P controls of that printer family) become the
-// sheets the printer would fill, and the sheets become a PDF document.
+// sheets the printer would fill, each a list of the runs of characters put
+// on it (print/pdf_document.h draws them).
 //
 // The printer works on fan-fold paper set at its perforation: 10 characters
 // an inch in Courier, 6 lines an inch, a form of 66 lines (Letter) or 70
 // lines (A4), a printable width of 8 inches centred on the sheet. It starts
 // each job from its power-on state.
 //
-// A job is taken as its bytes come (EpsonPrinter) and each sheet is drawn
-// as soon as the paper has left it (PdfPrintout), so that nothing but the
-// PDF document grows with the job.
+// A job is taken as its bytes come, and each sheet is handed on as soon as
+// the paper has left it, so that nothing grows with the job.
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +21,12 @@
 namespace trv {
 
 enum class Paper { Letter, A4 };
+
+// Distances across the paper, in 1/120 inch: the printable width of 8
+// inches, and the width of a pica character (10 an inch, the printer's
+// normal print).
+inline constexpr int kPrintableWidth = 960;
+inline constexpr int kPicaPitch = 12;
 
 // The paper of the user's locale (LC_PAPER): Letter for its 216 x 279 mm,
 // A4 for any other size.
@@ -85,69 +91,5 @@ class EpsonPrinter {
 
 // The sheets of a whole job.
 std::vector<PrintedPage> printEpson(std::string_view job, Paper paper);
-
-// TrueType fonts for the code page 437 characters Courier lacks (box
-// drawing, Greek, mathematics). Without them such a character is printed as
-// the nearest one Courier has.
-struct PdfFonts {
-  std::string regular;
-  std::string bold;
-};
-// The DejaVu Sans Mono fonts when they are installed.
-PdfFonts findFallbackFonts();
-
-// The PDF document of a job's sheets (libharu), drawn sheet by sheet, each
-// sheet's content deflated as soon as it is drawn (epson_pdf_contents.h);
-// the same sheets always give the same bytes. Errors of the PDF library
-// show as std::runtime_error from addPage and save.
-class PdfDocument {
- public:
-  PdfDocument(Paper paper, PdfFonts fonts);
-  ~PdfDocument();
-  PdfDocument(const PdfDocument&) = delete;
-  PdfDocument& operator=(const PdfDocument&) = delete;
-
-  // True when the sheet has a character that only the fallback fonts draw.
-  static bool needsFallback(const PrintedPage& sheet);
-  // Loads the fallback fonts; only before the first sheet.
-  void useFallback();
-  void addPage(const PrintedPage& sheet);
-  int pageCount() const { return pages_; }
-  // The document, handed to write piece by piece.
-  void save(const std::function<void(std::string_view)>& write);
-
- private:
-  class Writer;
-  std::unique_ptr<Writer> writer_;
-  int pages_ = 0;
-};
-
-// The sheets as a PDF document (one blank page when there are none). Throws
-// std::runtime_error when the document cannot be made.
-std::string renderPdf(const std::vector<PrintedPage>& pages, Paper paper, const PdfFonts& fonts);
-
-// A job drawn into a PDF document as its bytes come: the same document as
-// renderPdf(printEpson(job)), which loads the fallback fonts before the
-// first sheet when any sheet needs them. A sheet that needs them after
-// sheets drawn without them stops the drawing: finish then says that the
-// job must be fed again from its start to a printout made with fallback.
-// Errors of the PDF library show as std::runtime_error from any call.
-class PdfPrintout {
- public:
-  PdfPrintout(Paper paper, const PdfFonts& fonts, bool fallback = false);
-  void feed(std::string_view bytes) { printer_.feed(bytes); }
-  // False when the job must be drawn again with the fallback fonts.
-  bool finish();
-  int pageCount() const { return document_.pageCount(); }
-  void save(const std::function<void(std::string_view)>& write) { document_.save(write); }
-
- private:
-  void sheet(const PrintedPage& page);
-
-  PdfDocument document_;
-  EpsonPrinter printer_;
-  bool fallback_;
-  bool drawnWithout_ = false;
-};
 
 }  // namespace trv

@@ -1,0 +1,162 @@
+// The pages' contents deflated by worker threads, in order.
+#include "print/page_deflation.h"
+
+#include <libdeflate.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
+#include "print/printer_texts.h"
+
+namespace trv {
+
+namespace {
+
+constexpr int kDeflateLevel = 1;
+// Workers beside the drawing thread, and the pages under way for each:
+// enough to keep them busy, few enough to keep the memory flat.
+constexpr unsigned kMostWorkers = 2;
+constexpr size_t kPagesPerWorker = 4;
+
+unsigned workerCount() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostWorkers);
+}
+
+}  // namespace
+
+Deflater::Deflater() : compressor_(libdeflate_alloc_compressor(kDeflateLevel)) {
+  if (!compressor_) throw std::runtime_error(texts::kPdfCannotDeflate);
+}
+
+Deflater::~Deflater() { libdeflate_free_compressor(compressor_); }
+
+bool Deflater::deflate(std::string_view bytes, std::string& out) {
+  try {
+    out.resize(libdeflate_zlib_compress_bound(compressor_, bytes.size()));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const size_t size =
+      libdeflate_zlib_compress(compressor_, bytes.data(), bytes.size(), out.data(), out.size());
+  out.resize(size);
+  return size > 0;
+}
+
+PageDeflation::PageDeflation() = default;
+
+PageDeflation::~PageDeflation() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  waiting_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void PageDeflation::add(std::string& content) {
+  std::unique_ptr<Page> page;
+  {
+    const std::lock_guard lock(mutex_);
+    if (!spare_.empty()) {
+      page = std::move(spare_.back());
+      spare_.pop_back();
+    }
+  }
+  if (!page) page = std::make_unique<Page>();
+  page->content.swap(content);
+  content.clear();
+  page->state = State::Waiting;
+  bool start = false;
+  {
+    const std::lock_guard lock(mutex_);
+    pages_.push_back(std::move(page));
+    start = workers_.empty() && pages_.size() > 1;
+  }
+  if (start) startWorkers();
+  waiting_.notify_one();
+}
+
+void PageDeflation::take(const std::function<void(std::string_view)>& done, bool all) {
+  std::unique_lock lock(mutex_);
+  while (!pages_.empty()) {
+    Page& front = *pages_.front();
+    if (front.state == State::Waiting && workers_.empty()) {
+      // The one page of a document, or the last before the workers came.
+      if (!all) return;
+      front.state = State::Working;
+      lock.unlock();
+      if (!here_) here_ = std::make_unique<Deflater>();
+      const bool deflated = here_->deflate(front.content, front.deflated);
+      lock.lock();
+      front.state = deflated ? State::Deflated : State::Failed;
+    }
+    if (front.state == State::Failed) throw std::runtime_error(texts::kPdfCannotDeflate);
+    if (front.state == State::Deflated) {
+      std::unique_ptr<Page> page = std::move(pages_.front());
+      pages_.pop_front();
+      lock.unlock();
+      done(page->deflated);
+      lock.lock();
+      spare_.push_back(std::move(page));
+      continue;
+    }
+    if (!all && pages_.size() <= kPagesPerWorker * workers_.size()) return;
+    deflated_.wait(lock);
+  }
+}
+
+void PageDeflation::startWorkers() {
+  // Started with every signal blocked, which they keep.
+  sigset_t every, before;
+  sigfillset(&every);
+  pthread_sigmask(SIG_SETMASK, &every, &before);
+  std::vector<std::thread> workers;
+  try {
+    for (unsigned k = workerCount(); k > 0; --k) workers.emplace_back([this] { work(); });
+  } catch (...) {
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    waiting_.notify_all();
+    for (std::thread& worker : workers) worker.join();
+    throw;
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  const std::lock_guard lock(mutex_);
+  workers_ = std::move(workers);
+}
+
+void PageDeflation::work() {
+  std::unique_ptr<Deflater> deflater;
+  try {
+    deflater = std::make_unique<Deflater>();
+  } catch (const std::runtime_error&) {
+  }
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    Page* page = nullptr;
+    waiting_.wait(lock, [&] {
+      for (const std::unique_ptr<Page>& waiting : pages_) {
+        if (waiting->state == State::Waiting) {
+          page = waiting.get();
+          break;
+        }
+      }
+      return stopping_ || page;
+    });
+    if (stopping_) return;
+    page->state = State::Working;
+    lock.unlock();
+    const bool deflated = deflater && deflater->deflate(page->content, page->deflated);
+    lock.lock();
+    page->state = deflated ? State::Deflated : State::Failed;
+    deflated_.notify_all();
+  }
+}
+
+}  // namespace trv

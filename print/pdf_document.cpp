@@ -1,0 +1,561 @@
+// Writing the PDF document of the virtual printer's sheets: the objects of
+// PDF 1.4 that a document of text pages needs, in the order they are known.
+//
+// Objects 1 to 5 (the catalog, the page tree, the document information and
+// the two Courier fonts) come first, 6 is the resources every page shares;
+// then each page's content stream and page object; then the objects of
+// each fallback font that a page used, numbered when it was first used.
+// The page tree and the resources, which name every page and font, are
+// written last, with the cross-reference table of the offsets kept.
+#include "print/pdf_document.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+
+#include "core/cp437.h"
+#include "print/page_deflation.h"
+#include "print/pdf_charset.h"
+#include "print/printer_texts.h"
+#include "print/truetype_font.h"
+
+namespace trv {
+
+namespace {
+
+// Lengths on the page in 1/10000 point, so that every position is a whole
+// number and relative moves add up exactly.
+constexpr int64_t kPoint = 10000;
+constexpr int64_t kPrinterUnit = 6000;        // 1/120 inch
+constexpr int64_t kLineHeight = 12 * kPoint;  // 1/6 inch
+constexpr int64_t kBaseline = 9 * kPoint;     // below the top of a line
+// Courier at 12 points is 10 characters an inch, the pica pitch; other
+// pitches scale it horizontally.
+constexpr const char* kFontSize = "12";
+
+constexpr int kCatalog = 1;
+constexpr int kPageTree = 2;
+constexpr int kInformation = 3;
+constexpr int kCourier = 4;
+constexpr int kCourierBold = 5;
+constexpr int kResources = 6;
+constexpr int kFirstFree = 7;
+// The fonts by their number in the resources: /F1 ... /F4.
+constexpr int kCourierFont = 1;
+constexpr int kCourierBoldFont = 2;
+constexpr int kFallbackFont = 3;
+constexpr int kFallbackBoldFont = 4;
+// The objects of an embedded font: the font, its CID font, its descriptor,
+// its font program and its map back to Unicode.
+constexpr int kFontObjects = 5;
+
+constexpr size_t kOutputChunk = 64 * 1024;
+constexpr size_t kToUnicodeBlock = 100;  // entries of one bfchar block at most
+
+struct SheetSize {
+  int64_t width;
+  int64_t height;
+};
+SheetSize sheetOf(Paper paper) {
+  return paper == Paper::Letter ? SheetSize{612 * kPoint, 792 * kPoint}
+                                : SheetSize{5952756, 8418898};  // 210 x 297 mm
+}
+
+// A length in 1/10000 point as a PDF number: no trailing zeros.
+void appendNumber(std::string& out, int64_t value) {
+  if (value < 0) {
+    out += '-';
+    value = -value;
+  }
+  char digits[24];
+  const auto whole = std::to_chars(digits, digits + sizeof digits, value / kPoint);
+  out.append(digits, whole.ptr);
+  int64_t fraction = value % kPoint;
+  if (fraction == 0) return;
+  int places = 4;
+  while (fraction % 10 == 0) {
+    fraction /= 10;
+    --places;
+  }
+  out += '.';
+  const auto part = std::to_chars(digits, digits + sizeof digits, fraction);
+  out.append(static_cast<size_t>(places - (part.ptr - digits)), '0');
+  out.append(digits, part.ptr);
+}
+
+void appendInteger(std::string& out, int64_t value) { appendNumber(out, value * kPoint); }
+
+void appendHex4(std::string& out, uint32_t value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
+}
+
+std::string reference(int object) { return std::to_string(object) + " 0 R"; }
+
+// What a code page 437 character of a style is drawn as: the code of a
+// Courier character, or kFromFallback for the glyph of the fallback font.
+constexpr uint8_t kFromFallback = 0;
+using StyleCodes = std::array<uint8_t, 256>;
+
+// The WinAnsi code of each code page 437 character (0 where Courier lacks
+// it), and the nearest one Courier has.
+struct CourierCodes {
+  uint8_t own[256];
+  uint8_t nearest[256];
+};
+
+const CourierCodes& courierCodes() {
+  static const CourierCodes codes = [] {
+    CourierCodes c{};
+    for (int ch = 0; ch < 256; ++ch) {
+      const char32_t cp = cp437ToUnicode(static_cast<uint8_t>(ch));
+      c.own[ch] = winAnsiCode(cp);
+      c.nearest[ch] = nearestWinAnsi(cp);
+    }
+    return c;
+  }();
+  return codes;
+}
+
+StyleCodes ownCodes() {
+  StyleCodes codes;
+  std::copy(std::begin(courierCodes().own), std::end(courierCodes().own), codes.begin());
+  return codes;
+}
+
+// A fallback font as the document embeds it: the glyph of each code page
+// 437 character Courier lacks, and the glyphs the pages used.
+struct EmbeddedFont {
+  TrueTypeFont font;
+  int resource;     // its number in the pages' resources
+  const char* tag;  // the subset's tag before its name
+  std::array<uint16_t, 256> glyphs{};
+  std::map<uint16_t, char32_t> used;  // glyph, the character it drew
+  int firstObject = 0;                // 0 until a page uses it
+};
+
+}  // namespace
+
+class PdfDocument::Writer {
+ public:
+  Writer(Paper paper, PdfFonts fonts, PdfSink out)
+      : sheet_(sheetOf(paper)),
+        left_((sheet_.width - kPrintableWidth * kPrinterUnit) / 2),
+        fonts_(std::move(fonts)),
+        sink_(std::move(out)) {}
+
+  void addPage(const PrintedPage& runs) {
+    if (pages_.empty()) start();
+    drawContent(runs);
+    next_ += 2;  // the content, then the page
+    pages_.push_back(next_ - 1);
+    deflation_.add(content_);
+    writePages(false);
+  }
+
+  void finish() {
+    if (pages_.empty()) return;
+    writePages(true);
+    std::string fontList = "/F" + std::to_string(kCourierFont) + " " + reference(kCourier) + " /F" +
+                           std::to_string(kCourierBoldFont) + " " + reference(kCourierBold);
+    for (std::optional<EmbeddedFont>* font : {&regular_, &bold_}) {
+      if (!*font || (*font)->firstObject == 0) continue;
+      writeEmbedded(**font);
+      fontList += " /F" + std::to_string((*font)->resource) + " " + reference((*font)->firstObject);
+    }
+    beginObject(kResources);
+    out_ += "<< /Font << " + fontList + " >> >>\nendobj\n";
+    beginObject(kPageTree);
+    out_ += "<< /Type /Pages /MediaBox [0 0 ";
+    appendNumber(out_, sheet_.width);
+    out_ += ' ';
+    appendNumber(out_, sheet_.height);
+    out_ += "] /Resources " + reference(kResources) + " /Count " + std::to_string(pages_.size()) +
+            " /Kids [";
+    for (size_t i = 0; i < pages_.size(); ++i) {
+      out_ += i % 8 == 0 ? "\n" : " ";
+      out_ += reference(pages_[i]);
+    }
+    out_ += "\n] >>\nendobj\n";
+    const size_t table = position();
+    out_ += "xref\n0 " + std::to_string(next_) + "\n0000000000 65535 f \n";
+    char entry[32];
+    for (int object = 1; object < next_; ++object) {
+      std::snprintf(entry, sizeof entry, "%010zu 00000 n \n",
+                    offsets_[static_cast<size_t>(object)]);
+      out_ += entry;
+    }
+    out_ += "trailer\n<< /Size " + std::to_string(next_) + " /Root " + reference(kCatalog) +
+            " /Info " + reference(kInformation) + " >>\nstartxref\n" + std::to_string(table) +
+            "\n%%EOF\n";
+    flush();
+  }
+
+  int pageCount() const { return static_cast<int>(pages_.size()); }
+
+ private:
+  // The header and the objects that do not depend on the pages.
+  void start() {
+    out_ += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    beginObject(kCatalog);
+    out_ += "<< /Type /Catalog /Pages " + reference(kPageTree) + " >>\nendobj\n";
+    beginObject(kInformation);
+    out_ += std::string("<< /Creator (") + texts::kPdfCreator + ") /Producer (" +
+            texts::kPdfCreator + ") /Title (" + texts::kPdfTitle + ") >>\nendobj\n";
+    const std::pair<int, const char*> courier[] = {{kCourier, "Courier"},
+                                                   {kCourierBold, "Courier-Bold"}};
+    for (const auto& [object, name] : courier) {
+      beginObject(object);
+      out_ += std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + name +
+              " /Encoding /WinAnsiEncoding >>\nendobj\n";
+    }
+    next_ = kFirstFree;
+  }
+
+  // ---- The page's content ----
+
+  void drawContent(const PrintedPage& runs) {
+    content_.assign("BT\n12 TL\n");
+    font_ = 0;
+    scale_ = -1;
+    x_ = 0;
+    y_ = 0;
+    for (const PrintedRun& run : runs) {
+      const int64_t baseline = sheet_.height - run.line * kLineHeight - kBaseline;
+      // Horizontal scaling in 1/10000 percent: 100 at the pica pitch.
+      const int64_t scale = (run.pitch * 100 * kPoint + kPicaPitch / 2) / kPicaPitch;
+      const std::string_view text = run.text;
+      for (size_t i = 0; i < text.size();) {
+        const StyleCodes& codes = codes_[run.bold];
+        const auto ch = static_cast<uint8_t>(text[i]);
+        if (codes[ch] != kFromFallback) {
+          place(run.bold ? kCourierBoldFont : kCourierFont, scale,
+                run.x + static_cast<int>(i) * run.pitch, baseline);
+          i += appendCourier(text.substr(i), codes);
+          continue;
+        }
+        EmbeddedFont* fallback = fallbackFor(run.bold);
+        if (!fallback || !fallback->glyphs[ch]) continue;  // now drawn as the nearest character
+        drawGlyph(*fallback, ch, scale, run.x + static_cast<int>(i) * run.pitch, baseline);
+        ++i;
+      }
+    }
+    content_ += "ET\n";
+  }
+
+  // The characters up to the first one drawn from the fallback font, as a
+  // string of Courier codes shown at the place set; returns how many.
+  size_t appendCourier(std::string_view text, const StyleCodes& codes) {
+    const size_t at = content_.size();
+    content_.resize(at + 2 * text.size() + 4);
+    char* const start = content_.data() + at;
+    char* out = start;
+    *out++ = '(';
+    size_t taken = 0;
+    for (; taken < text.size(); ++taken) {
+      const uint8_t code = codes[static_cast<uint8_t>(text[taken])];
+      if (code == kFromFallback) break;
+      if (code == '(' || code == ')' || code == '\\') *out++ = '\\';
+      *out++ = static_cast<char>(code);
+    }
+    *out++ = ')';
+    if (quoted_) {
+      *out++ = '\'';
+    } else {
+      *out++ = 'T';
+      *out++ = 'j';
+    }
+    *out++ = '\n';
+    content_.resize(at + static_cast<size_t>(out - start));
+    return taken;
+  }
+
+  // Moves to the place of the next text in the font and scale given: by
+  // the next line's operator when it is the start of the line below.
+  void place(int font, int64_t scale, int x, int64_t baseline) {
+    if (font != font_) {
+      content_ += "/F";
+      content_ += static_cast<char>('0' + font);
+      content_ += ' ';
+      content_ += kFontSize;
+      content_ += " Tf\n";
+      font_ = font;
+    }
+    if (scale != scale_) {
+      appendNumber(content_, scale);
+      content_ += " Tz\n";
+      scale_ = scale;
+    }
+    const int64_t x0 = left_ + x * kPrinterUnit;
+    quoted_ = x0 == x_ && baseline == y_ - kLineHeight;
+    if (!quoted_) {
+      appendNumber(content_, x0 - x_);
+      content_ += ' ';
+      appendNumber(content_, baseline - y_);
+      content_ += " Td\n";
+    }
+    x_ = x0;
+    y_ = baseline;
+  }
+
+  void drawGlyph(EmbeddedFont& font, uint8_t ch, int64_t scale, int x, int64_t baseline) {
+    if (font.firstObject == 0) {
+      font.firstObject = next_;
+      next_ += kFontObjects;
+    }
+    const uint16_t glyph = font.glyphs[ch];
+    font.used.emplace(glyph, cp437ToUnicode(ch));
+    place(font.resource, scale, x, baseline);
+    content_ += '<';
+    appendHex4(content_, glyph);
+    content_ += quoted_ ? ">'\n" : ">Tj\n";
+  }
+
+  // The fallback font of the style, read when it is first needed; null
+  // when there is none. The characters of the style that it lacks are drawn
+  // as the nearest Courier ones from then on.
+  EmbeddedFont* fallbackFor(bool bold) {
+    if (bold && !boldTried_) {
+      boldTried_ = true;
+      bold_ = readFont(fonts_.bold, kFallbackBoldFont, "TRVLAB");
+    }
+    EmbeddedFont* font = bold && bold_ ? &*bold_ : nullptr;
+    if (!font) {
+      if (!regularTried_) {
+        regularTried_ = true;
+        regular_ = readFont(fonts_.regular, kFallbackFont, "TRVLAA");
+      }
+      font = regular_ ? &*regular_ : nullptr;
+    }
+    const CourierCodes& courier = courierCodes();
+    StyleCodes& codes = codes_[bold];
+    for (size_t ch = 0; ch < codes.size(); ++ch) {
+      if (codes[ch] == kFromFallback && !(font && font->glyphs[ch]))
+        codes[ch] = courier.nearest[ch];
+    }
+    return font;
+  }
+
+  static std::optional<EmbeddedFont> readFont(const std::string& path, int resource,
+                                              const char* tag) {
+    if (path.empty()) return std::nullopt;
+    try {
+      EmbeddedFont embedded{TrueTypeFont::read(path), resource, tag, {}, {}, 0};
+      const CourierCodes& codes = courierCodes();
+      for (int ch = 0; ch < 256; ++ch) {
+        if (codes.own[ch] == 0)
+          embedded.glyphs[static_cast<size_t>(ch)] =
+              embedded.font.glyph(cp437ToUnicode(static_cast<uint8_t>(ch)));
+      }
+      return embedded;
+    } catch (const std::runtime_error&) {
+      return std::nullopt;
+    }
+  }
+
+  // ---- Objects ----
+
+  size_t position() const { return written_ + out_.size(); }
+
+  void beginObject(int object) {
+    if (offsets_.size() <= static_cast<size_t>(object))
+      offsets_.resize(static_cast<size_t>(object) + 1);
+    offsets_[static_cast<size_t>(object)] = position();
+    out_ += std::to_string(object) + " 0 obj\n";
+  }
+
+  // The pages deflated so far (or all of them) with their content
+  // streams, each page's object after its content's, which comes first.
+  void writePages(bool all) {
+    deflation_.take(
+        [this](std::string_view deflated) {
+          const int contents = pages_[pagesWritten_] - 1;
+          writeDeflated(contents, {}, deflated);
+          beginObject(contents + 1);
+          out_ += "<< /Type /Page /Parent " + reference(kPageTree) + " /Contents " +
+                  reference(contents) + " >>\nendobj\n";
+          ++pagesWritten_;
+          flushFull();
+        },
+        all);
+  }
+
+  // A stream object, its bytes deflated here; entries are more of its
+  // dictionary.
+  void writeStream(int object, std::string_view entries, std::string_view bytes) {
+    if (!deflater_) deflater_ = std::make_unique<Deflater>();
+    if (!deflater_->deflate(bytes, deflated_)) throw std::runtime_error(texts::kPdfCannotDeflate);
+    writeDeflated(object, entries, deflated_);
+  }
+
+  void writeDeflated(int object, std::string_view entries, std::string_view deflated) {
+    beginObject(object);
+    out_ += "<< /Length " + std::to_string(deflated.size()) + " /Filter /FlateDecode";
+    out_ += entries;
+    out_ += " >>\nstream\n";
+    out_ += deflated;
+    out_ += "\nendstream\nendobj\n";
+  }
+
+  void writeEmbedded(const EmbeddedFont& embedded) {
+    const TrueTypeFont::Metrics& metrics = embedded.font.metrics();
+    const std::string name = std::string("/") + embedded.tag + "+" + metrics.postScriptName;
+    const int first = embedded.firstObject;
+    beginObject(first);
+    out_ += "<< /Type /Font /Subtype /Type0 /BaseFont " + name +
+            " /Encoding /Identity-H /DescendantFonts [" + reference(first + 1) + "] /ToUnicode " +
+            reference(first + 4) + " >>\nendobj\n";
+    beginObject(first + 1);
+    out_ += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name +
+            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+            " /FontDescriptor " +
+            reference(first + 2) + " /CIDToGIDMap /Identity /W [";
+    for (const auto& [glyph, cp] : embedded.used) {
+      out_ += ' ';
+      appendInteger(out_, glyph);
+      out_ += " [";
+      appendInteger(out_, embedded.font.width(glyph));
+      out_ += ']';
+    }
+    out_ += " ] >>\nendobj\n";
+    beginObject(first + 2);
+    // Flags: fixed pitch, symbolic (glyphs outside the standard Latin set).
+    out_ += "<< /Type /FontDescriptor /FontName " + name + " /Flags 5 /FontBBox [";
+    for (size_t k = 0; k < metrics.box.size(); ++k) {
+      appendInteger(out_, metrics.box[k]);
+      out_ += k + 1 < metrics.box.size() ? " " : "]";
+    }
+    out_ += " /ItalicAngle 0 /Ascent ";
+    appendInteger(out_, metrics.ascent);
+    out_ += " /Descent ";
+    appendInteger(out_, metrics.descent);
+    out_ += " /CapHeight ";
+    appendInteger(out_, metrics.capHeight);
+    out_ += metrics.bold ? " /StemV 120" : " /StemV 80";
+    out_ += " /FontFile2 " + reference(first + 3) + " >>\nendobj\n";
+    std::set<uint16_t> glyphs;
+    for (const auto& [glyph, cp] : embedded.used) glyphs.insert(glyph);
+    const std::string program = embedded.font.subset(glyphs);
+    writeStream(first + 3, " /Length1 " + std::to_string(program.size()), program);
+    flushFull();
+    writeStream(first + 4, {}, toUnicode(embedded.used));
+    flushFull();
+  }
+
+  static std::string toUnicode(const std::map<uint16_t, char32_t>& used) {
+    std::string map =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    auto entry = used.begin();
+    while (entry != used.end()) {
+      const size_t count =
+          std::min(kToUnicodeBlock, static_cast<size_t>(std::distance(entry, used.end())));
+      map += std::to_string(count) + " beginbfchar\n";
+      for (size_t k = 0; k < count; ++k, ++entry) {
+        map += '<';
+        appendHex4(map, entry->first);
+        map += "> <";
+        appendHex4(map, static_cast<uint32_t>(entry->second));
+        map += ">\n";
+      }
+      map += "endbfchar\n";
+    }
+    map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return map;
+  }
+
+  void flushFull() {
+    if (out_.size() >= kOutputChunk) flush();
+  }
+
+  void flush() {
+    if (out_.empty()) return;
+    sink_(out_);
+    written_ += out_.size();
+    out_.clear();
+  }
+
+  const SheetSize sheet_;
+  const int64_t left_;  // the left margin, the printable width centred
+  const PdfFonts fonts_;
+  PdfSink sink_;
+  PageDeflation deflation_;
+  std::unique_ptr<Deflater> deflater_;  // of the fonts' streams
+  std::string deflated_;
+  std::string out_;  // written, not yet handed to the sink
+  size_t written_ = 0;
+  std::vector<size_t> offsets_;  // of each object, by its number
+  std::vector<int> pages_;       // the page objects, each after its content's
+  size_t pagesWritten_ = 0;
+  int next_ = kFirstFree;  // the next object's number
+
+  // The page being drawn: its content, the text of a run as drawn so far,
+  // and the text state its operators have set.
+  std::string content_;
+  std::string text_;
+  int font_ = 0;
+  int64_t scale_ = -1;
+  int64_t x_ = 0;
+  int64_t y_ = 0;
+  bool quoted_ = false;  // the text goes at the start of the next line
+
+  std::optional<EmbeddedFont> regular_;
+  std::optional<EmbeddedFont> bold_;
+  bool regularTried_ = false;
+  bool boldTried_ = false;
+  // By style, regular and bold: a character's own Courier code, or
+  // kFromFallback until the style's fallback font is known not to have it.
+  std::array<StyleCodes, 2> codes_{ownCodes(), ownCodes()};
+};
+
+PdfFonts findFallbackFonts() {
+  const std::filesystem::path dir = "/usr/share/fonts/truetype/dejavu";
+  PdfFonts fonts;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(dir / "DejaVuSansMono.ttf", error))
+    fonts.regular = dir / "DejaVuSansMono.ttf";
+  if (std::filesystem::is_regular_file(dir / "DejaVuSansMono-Bold.ttf", error))
+    fonts.bold = dir / "DejaVuSansMono-Bold.ttf";
+  return fonts;
+}
+
+PdfDocument::PdfDocument(Paper paper, PdfFonts fonts, PdfSink out)
+    : writer_(std::make_unique<Writer>(paper, std::move(fonts), std::move(out))) {}
+
+PdfDocument::~PdfDocument() = default;
+
+void PdfDocument::addPage(const PrintedPage& sheet) { writer_->addPage(sheet); }
+
+void PdfDocument::finish() { writer_->finish(); }
+
+int PdfDocument::pageCount() const { return writer_->pageCount(); }
+
+std::string renderPdf(const std::vector<PrintedPage>& pages, Paper paper, const PdfFonts& fonts) {
+  std::string out;
+  PdfDocument document(paper, fonts, [&out](std::string_view bytes) { out.append(bytes); });
+  if (pages.empty()) document.addPage({});
+  for (const PrintedPage& page : pages) document.addPage(page);
+  document.finish();
+  return out;
+}
+
+PdfPrintout::PdfPrintout(Paper paper, PdfFonts fonts, PdfSink out, WithoutPrint withoutPrint)
+    : document_(paper, std::move(fonts), std::move(out)),
+      printer_(paper, [this](const PrintedPage& page) { document_.addPage(page); }),
+      withoutPrint_(withoutPrint) {}
+
+void PdfPrintout::finish() {
+  printer_.finish();
+  if (document_.pageCount() == 0 && withoutPrint_ == WithoutPrint::BlankPage) document_.addPage({});
+  document_.finish();
+}
+
+}  // namespace trv

@@ -199,7 +199,7 @@ NamesAddCommand namesAddCommand(const Typed& typed, const Date& today) {
     throw UsageError(std::string(texts::kNamesAdd) + texts::kNameAndBirthdate);
   }
   NamesAddCommand add;
-  add.name = nameFromUtf8(texts::kName, typed.arguments[0]);
+  add.name = nameFromArgument(texts::kName, typed.arguments[0]);
   if (add.name.size() > kNameWidth) {
     throw UsageError(named(texts::kName, typed.arguments[0]) + texts::kTooLong +
                      std::to_string(kNameWidth) + texts::kCharactersWord);

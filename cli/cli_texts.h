@@ -97,6 +97,8 @@ inline constexpr const char* kSpacings = ": the spacing is single, double or lin
 inline constexpr const char* kWrites = " writes ";
 inline constexpr const char* kOr = " or ";
 inline constexpr const char* kNotUtf8 = ": not UTF-8 text";
+// ": not text of the charset ISO-8859-7"
+inline constexpr const char* kNotOfTheCharset = ": not text of the charset ";
 inline constexpr const char* kControlCharacter = ": holds a control character";
 // ": the printer's character set has no "Ł""
 inline constexpr const char* kNoSuchCharacter = ": the printer's character set has no ";

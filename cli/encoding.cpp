@@ -1,6 +1,9 @@
-// Names from UTF-8 to code page 437, and values quoted in messages.
+// Arguments from the locale's charset to code page 437, and values quoted
+// in messages.
 #include "cli/encoding.h"
 
+#include <algorithm>
+#include <clocale>
 #include <cstdint>
 
 #include "cli/cli_texts.h"
@@ -48,21 +51,71 @@ CodePoint decodeAt(std::string_view text, size_t at) {
 // C0, DEL and C1: the codes a terminal may take as commands.
 bool isControl(char32_t value) { return value < 32 || (value >= 127 && value < 160); }
 
+bool hasUpperHalf(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<uint8_t>(c) >= 0x80; });
+}
+
+bool isAscii(const Charset& charset) {
+  return !charset.utf8 && std::all_of(charset.upperHalf.begin(), charset.upperHalf.end(),
+                                      [](char32_t cp) { return cp == 0; });
+}
+
+// The character at text[at] in the charset and the bytes it takes; a length
+// of 0 for bytes that are no character of it.
+CodePoint characterAt(std::string_view text, size_t at, const Charset& charset) {
+  const auto byte = static_cast<uint8_t>(text[at]);
+  if (charset.utf8) return decodeAt(text, at);
+  if (byte < 0x80) return {byte, 1};
+  const char32_t cp = charset.upperHalf[byte - 0x80];
+  return cp == 0 ? CodePoint{} : CodePoint{cp, 1};
+}
+
+// A charset that reads UTF-8, for text of ASCII alone, which reads the same
+// in every charset.
+const Charset& utf8Charset() {
+  static const Charset utf8;
+  return utf8;
+}
+
+Charset environmentCharset() {
+  std::setlocale(LC_CTYPE, "");
+  Charset charset = localeCharset();
+  if (isAscii(charset)) {
+    charset =
+        std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr ? localeCharset() : charsetNamed("UTF-8");
+  }
+  return charset;
+}
+
+// `what "value"` with the value printable in the charset.
+std::string quoted(std::string_view what, std::string_view value, const Charset& charset) {
+  return std::string(what) + " \"" + printableIn(value, charset) + "\"";
+}
+
 }  // namespace
 
-std::string nameFromUtf8(std::string_view what, std::string_view utf8) {
+const Charset& argumentCharset() {
+  static const Charset charset = environmentCharset();
+  return charset;
+}
+
+std::string nameInCharset(std::string_view what, std::string_view text, const Charset& charset) {
   std::string name;
-  for (size_t at = 0; at < utf8.size();) {
-    const CodePoint cp = decodeAt(utf8, at);
-    if (cp.length == 0) throw UsageError(named(what, utf8) + std::string(texts::kNotUtf8));
-    if (isControl(cp.value)) {
-      throw UsageError(named(what, utf8) + std::string(texts::kControlCharacter));
+  for (size_t at = 0; at < text.size();) {
+    const CodePoint cp = characterAt(text, at, charset);
+    if (cp.length == 0) {
+      throw UsageError(
+          quoted(what, text, charset) +
+          (charset.utf8 ? std::string(texts::kNotUtf8) : texts::kNotOfTheCharset + charset.name));
     }
-    const uint8_t code =
-        cp.value < 128 ? static_cast<uint8_t>(cp.value) : cp437FromUnicode(cp.value);
+    if (isControl(cp.value)) {
+      throw UsageError(quoted(what, text, charset) + std::string(texts::kControlCharacter));
+    }
+    const uint8_t code = cp437ForTyped(cp.value);
     if (code == 0) {
-      throw UsageError(named(what, utf8) + std::string(texts::kNoSuchCharacter) + "\"" +
-                       std::string(utf8.substr(at, cp.length)) + "\"");
+      throw UsageError(quoted(what, text, charset) + std::string(texts::kNoSuchCharacter) + "\"" +
+                       printableIn(text.substr(at, cp.length), charset) + "\"");
     }
     name.push_back(static_cast<char>(code));
     at += cp.length;
@@ -70,10 +123,14 @@ std::string nameFromUtf8(std::string_view what, std::string_view utf8) {
   return name;
 }
 
-std::string printable(std::string_view text) {
+std::string nameFromArgument(std::string_view what, std::string_view text) {
+  return nameInCharset(what, text, hasUpperHalf(text) ? argumentCharset() : utf8Charset());
+}
+
+std::string printableIn(std::string_view text, const Charset& charset) {
   std::string shown;
   for (size_t at = 0; at < text.size();) {
-    const CodePoint cp = decodeAt(text, at);
+    const CodePoint cp = characterAt(text, at, charset);
     if (cp.length == 0 || isControl(cp.value)) {
       shown += '?';
       at += cp.length == 0 ? 1 : cp.length;
@@ -83,6 +140,10 @@ std::string printable(std::string_view text) {
     }
   }
   return shown;
+}
+
+std::string printable(std::string_view text) {
+  return printableIn(text, hasUpperHalf(text) ? argumentCharset() : utf8Charset());
 }
 
 std::string named(std::string_view what, std::string_view value) {

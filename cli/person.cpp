@@ -44,7 +44,7 @@ PersonArgument entryArgument(const std::string& text) {
     return person;
   }
   person.kind = PersonArgument::Kind::Named;
-  person.name = nameFromUtf8(texts::kName, rest);
+  person.name = nameFromArgument(texts::kName, rest);
   if (person.name.empty()) throw UsageError(named(texts::kName, text) + texts::kNoName);
   return person;
 }
@@ -52,7 +52,7 @@ PersonArgument entryArgument(const std::string& text) {
 PersonArgument typedArgument(const std::string& name, const std::string& birthdate,
                              const Date& today) {
   PersonArgument person;
-  person.name = nameFromUtf8(texts::kName, name);
+  person.name = nameFromArgument(texts::kName, name);
   if (person.name.size() > kLongestName) {
     throw UsageError(named(texts::kName, name) + texts::kTooLong + std::to_string(kLongestName) +
                      texts::kCharactersWord);

@@ -165,6 +165,58 @@ std::string withoutStamps(const std::string& ics) {
 
 // Made by the module that trvl loads for them, they are the chart's calendar
 // and curves for the request.
+// In a locale of ISO 8859-1 a name given as an argument is read in it, as
+// the same name typed: ø, which code page 437 lacks, is o in both, é is
+// the code page's é; upper-cased it is the code page's É, which the text
+// gives as UTF-8. A letter neither the code page nor a transliteration has
+// is refused, quoted in the locale's charset.
+TEST(CommandLine, ArgumentsAreReadInTheLocalesCharsetAsTypedTextIs) {
+  if (!latin1LocaleDirectory()) GTEST_SKIP() << "localedef cannot make an ISO-8859-1 locale here";
+  Session::Options options = menuStart();
+  options.environment["LOCPATH"] = latin1LocaleDirectory()->string();
+  options.environment["LC_CTYPE"] = kLatin1Locale;
+  options.utf8 = false;
+  const std::string name = "J\xf8rgen Ren\xe9";  // Jørgen René
+  Session s(options);
+  ASSERT_TRUE(s.waitUntil([&] { return menuComplete(s); })) << s.dump();
+  s.send("d");
+  ASSERT_TRUE(s.waitForText(23, 1, "  (ESC)ape = Main Menu")) << s.dump();
+  s.send("a");
+  ASSERT_TRUE(s.waitForText(23, 1, " Which Entry do you want to Add?")) << s.dump();
+  s.send("1\r");
+  ASSERT_TRUE(s.waitForText(23, 2, "INPUT FULL NAME? ")) << s.dump();
+  s.send(name + "\r");
+  ASSERT_TRUE(s.waitForText(23, 2, "BIRTHDATE? ")) << s.dump();
+  s.send("03151980\r");
+  ASSERT_TRUE(s.waitForText(23, 1, "  (ESC)ape = Main Menu")) << s.dump();
+  s.send("\x1b");
+  ASSERT_TRUE(s.waitUntil([&] { return menuComplete(s); })) << s.dump();
+  const std::string typed = s.file("NAMES.DAT");
+  ASSERT_EQ(typed, namesRecord("Jorgen Ren\x82", "03151980"));
+
+  Session::Options command = options;
+  command.directory = s.directory();
+  command.arguments = {"names", "add", name, "1980-03-15"};
+  const DetachedRun added = runDetached(command);
+  EXPECT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(added.out, "2\n");
+  EXPECT_EQ(s.file("NAMES.DAT"), typed + typed) << "stored as typed";
+
+  command.arguments = {"names", "remove", "1"};
+  EXPECT_EQ(runDetached(command).status, 0);
+  command.arguments = {"chart", "@j\xf8rgen REN\xc9", "--from", "1995-06-09", "--days", "1"};
+  const DetachedRun chart = runDetached(command);
+  EXPECT_EQ(chart.status, 0) << chart.err;
+  EXPECT_NE(chart.out.find("FOR JORGEN REN\xc3\x89 "), std::string::npos) << chart.out;
+
+  const std::string before = s.file("NAMES.DAT");
+  command.arguments = {"names", "add", "Ann \xa4", "today"};
+  const DetachedRun refused = runDetached(command);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "trvl: name \"Ann \xa4\": the printer's character set has no \"\xa4\"\n");
+  EXPECT_EQ(s.file("NAMES.DAT"), before);
+}
+
 TEST(CommandLine, TheChartsCalendarAndCurves) {
   ChartRequest request;
   request.name = "Ren\x82 Lee";

@@ -12,6 +12,7 @@
 #include <vterm.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -568,6 +569,43 @@ std::string namesRecord(const std::string& name, const std::string& birthdate) {
   record += birthdate;
   record.resize(128, ' ');
   return record;
+}
+
+namespace {
+
+// The locale's directory, removed when the tests end.
+class MadeLocale {
+ public:
+  MadeLocale() {
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("trivelo-locale-" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory);
+    const std::string command = "localedef -i en_US -f ISO-8859-1 '" +
+                                (directory / kLatin1Locale).string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) == 0) {
+      directory_ = directory;
+    } else {
+      std::error_code ignored;
+      std::filesystem::remove_all(directory, ignored);
+    }
+  }
+  ~MadeLocale() {
+    std::error_code ignored;
+    if (directory_) std::filesystem::remove_all(*directory_, ignored);
+  }
+  MadeLocale(const MadeLocale&) = delete;
+  MadeLocale& operator=(const MadeLocale&) = delete;
+  const std::optional<std::filesystem::path>& directory() const { return directory_; }
+
+ private:
+  std::optional<std::filesystem::path> directory_;
+};
+
+}  // namespace
+
+const std::optional<std::filesystem::path>& latin1LocaleDirectory() {
+  static const MadeLocale locale;
+  return locale.directory();
 }
 
 bool anyRowHas(const Session& s, std::string_view text) {

@@ -179,6 +179,12 @@ std::string terminfoString(const char* name);
 // A NAMES.DAT record: the name in 23 characters, the birthdate, blanks to 128.
 std::string namesRecord(const std::string& name, const std::string& birthdate);
 
+// The directory, for LOCPATH, of a locale en_US.ISO-8859-1 made once for
+// the tests with localedef (so that the machine needs none installed) and
+// removed at their end; nothing when localedef cannot make it.
+const std::optional<std::filesystem::path>& latin1LocaleDirectory();
+inline constexpr const char* kLatin1Locale = "en_US.ISO-8859-1";
+
 // Some row of the 80x25 screen holds the text.
 bool anyRowHas(const Session& session, std::string_view text);
 

@@ -15,38 +15,20 @@
 namespace trv::e2e {
 namespace {
 
-// A locale of ISO 8859-1 made for these tests in a directory of their own
-// (LOCPATH), so that the machine needs none installed.
+// A terminal of ISO 8859-1, in the locale made for the tests.
 class Latin1Locale : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    directory_ = new std::filesystem::path(std::filesystem::temp_directory_path() /
-                                           ("trivelo-locale-" + std::to_string(getpid())));
-    std::filesystem::create_directories(*directory_);
-    const std::string command = "localedef -i en_US -f ISO-8859-1 '" +
-                                (*directory_ / "en_US.ISO-8859-1").string() + "' >/dev/null 2>&1";
-    made_ = std::system(command.c_str()) == 0;
-  }
-  static void TearDownTestSuite() {
-    std::error_code ignored;
-    std::filesystem::remove_all(*directory_, ignored);
-    delete directory_;
-  }
   void SetUp() override {
-    if (!made_) GTEST_SKIP() << "localedef cannot make an ISO-8859-1 locale here";
+    if (!latin1LocaleDirectory()) GTEST_SKIP() << "localedef cannot make an ISO-8859-1 locale here";
   }
 
   static Session::Options options() {
     Session::Options options = menuStart();
-    options.environment["LOCPATH"] = directory_->string();
-    options.environment["LC_CTYPE"] = "en_US.ISO-8859-1";
+    options.environment["LOCPATH"] = latin1LocaleDirectory()->string();
+    options.environment["LC_CTYPE"] = kLatin1Locale;
     options.utf8 = false;
     return options;
   }
-
- private:
-  static inline std::filesystem::path* directory_ = nullptr;
-  static inline bool made_ = false;
 };
 
 TEST_F(Latin1Locale, EveryByteIsOfTheCharsetAndBoxesComeByLineDrawing) {

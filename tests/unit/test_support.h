@@ -1,9 +1,11 @@
 // Test helpers: a console on the headless backend, printers that record or
-// fail, a temporary working directory, file helpers, and a full disk.
+// fail, a locale for one test, a temporary working directory, file helpers,
+// and a full disk.
 #pragma once
 
 #include <sys/resource.h>
 
+#include <clocale>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,6 +19,22 @@
 #include "tests/doubles/headless.h"
 
 namespace trv::test {
+
+// The locale of LC_CTYPE set for one test and put back after it.
+class CharacterLocale {
+ public:
+  explicit CharacterLocale(const char* name) : before_(std::setlocale(LC_CTYPE, nullptr)) {
+    available_ = std::setlocale(LC_CTYPE, name) != nullptr;
+  }
+  ~CharacterLocale() { std::setlocale(LC_CTYPE, before_.c_str()); }
+  CharacterLocale(const CharacterLocale&) = delete;
+  CharacterLocale& operator=(const CharacterLocale&) = delete;
+  bool available() const { return available_; }
+
+ private:
+  std::string before_;
+  bool available_ = false;
+};
 
 // Makes a fresh temporary directory the current one for the test's life.
 class TempDir {

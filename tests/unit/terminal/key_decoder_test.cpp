@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 #include <vector>
 
 #include "core/cp437.h"
+#include "tests/unit/test_support.h"
 
 namespace trv {
 namespace {
@@ -198,22 +198,8 @@ TEST(KeyDecoder, Utf8Text) {
   }
 }
 
-// The locale of LC_CTYPE set for one test and put back after it.
-class CharacterLocale {
- public:
-  explicit CharacterLocale(const char* name) : before_(std::setlocale(LC_CTYPE, nullptr)) {
-    available_ = std::setlocale(LC_CTYPE, name) != nullptr;
-  }
-  ~CharacterLocale() { std::setlocale(LC_CTYPE, before_.c_str()); }
-  bool available() const { return available_; }
-
- private:
-  std::string before_;
-  bool available_ = false;
-};
-
 TEST(KeyDecoder, LettersTheCodePageLacksAreTransliteratedOrUnstorable) {
-  CharacterLocale locale("C.UTF-8");
+  test::CharacterLocale locale("C.UTF-8");
   if (!locale.available()) GTEST_SKIP() << "no C.UTF-8 locale";
   // The first letter of the transliteration; the glyphs of control codes,
   // typed, are no control keys.
@@ -226,12 +212,15 @@ TEST(KeyDecoder, LettersTheCodePageLacksAreTransliteratedOrUnstorable) {
   expectCases({
       {{"αΣπ"}, {key(224), key(228), key(227)}},
       {{"Жλ", "я"}, {kUnstorable, kUnstorable, kUnstorable}},
-      {{"A\xd0", "\x96" "B"}, {key('A'), kUnstorable, key('B')}},  // Ж split between reads
+      {{"A\xd0",
+        "\x96"
+        "B"},
+       {key('A'), kUnstorable, key('B')}},  // Ж split between reads
   });
 }
 
 TEST(KeyDecoder, TextTypedInACharsetOfOneByteACharacter) {
-  CharacterLocale locale("C.UTF-8");
+  test::CharacterLocale locale("C.UTF-8");
   if (!locale.available()) GTEST_SKIP() << "no C.UTF-8 locale";
   KeyDecoder decoder;
   decoder.setCharset(charsetNamed("ISO-8859-1"));

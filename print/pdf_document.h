@@ -71,6 +71,8 @@ class PdfPrintout {
 
   PdfPrintout(Paper paper, PdfFonts fonts, PdfSink out,
               WithoutPrint withoutPrint = WithoutPrint::NoDocument);
+  PdfPrintout(const PdfPrintout&) = delete;
+  PdfPrintout& operator=(const PdfPrintout&) = delete;
   void feed(std::string_view bytes) { printer_.feed(bytes); }
   // The job is complete: its last sheet is drawn and the document written
   // whole.

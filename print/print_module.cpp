@@ -1,25 +1,135 @@
-// The print module's entries (print/print_side.h): the system printer of
-// a real run, with the paper of the locale and the fonts found, and the PDF
-// it makes of a job.
+// The print module's entry (print/print_module.h): the system printer of a
+// real run, with the paper of the locale and the fallback fonts found, and
+// the PDF it makes of a job, behind a table of plain C functions. Every
+// failure, of any kind, becomes a status and a reason.
+#include "print/print_module.h"
+
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
 #include <type_traits>
 
-#include "print/print_side.h"
+#include "print/pdf_document.h"
+#include "print/printer_texts.h"
 #include "print/system_printer.h"
 
-extern "C" __attribute__((visibility("default"))) trv::PrinterDevice* trvlOpenSystemPrinter(
-    void (*saved)(const char* file, void* context), void* context) {
-  trv::SystemPrinterOptions options;
-  options.paper = trv::localePaper();
-  options.fonts = trv::findFallbackFonts();
-  options.saved = [saved, context](const std::string& file) { saved(file.c_str(), context); };
-  return new trv::SystemPrinter(std::move(options));
+struct TrvlPrinter {
+  trv::SystemPrinter device;
+};
+
+struct TrvlPdf {
+  TrvlWrite write;
+  void* context;
+  trv::PdfPrintout printout;
+};
+
+namespace {
+
+// The document's writer refused its bytes.
+struct WriteRefused {};
+
+void tell(const char* reason, char* error, size_t errorSize) {
+  if (errorSize == 0) return;
+  std::strncpy(error, reason, errorSize - 1);
+  error[errorSize - 1] = '\0';
 }
 
-extern "C" __attribute__((visibility("default"))) void trvlJobPdf(std::string_view job,
-                                                                  std::string& pdf) {
-  const trv::Paper paper = trv::localePaper();
-  pdf = trv::renderPdf(trv::printEpson(job, paper), paper, trv::findFallbackFonts());
+// Runs work, any failure told as a status and its reason.
+template <typename Work>
+int guarded(Work&& work, char* error, size_t errorSize) {
+  try {
+    work();
+    return TRVL_PRINT_OK;
+  } catch (const WriteRefused&) {
+    tell("", error, errorSize);
+    return TRVL_PRINT_WRITE_REFUSED;
+  } catch (const std::bad_alloc&) {
+    tell(trv::texts::kOutOfMemory, error, errorSize);
+  } catch (const std::exception& e) {
+    tell(e.what(), error, errorSize);
+  } catch (...) {
+    tell(trv::texts::kUnknownFailure, error, errorSize);
+  }
+  return TRVL_PRINT_FAILED;
 }
 
-static_assert(std::is_same_v<decltype(&trvlOpenSystemPrinter), trv::OpenSystemPrinter>);
-static_assert(std::is_same_v<decltype(&trvlJobPdf), trv::JobPdf>);
+TrvlPrinter* openPrinter(TrvlSaved saved, void* context, char* error, size_t errorSize) {
+  std::unique_ptr<TrvlPrinter> printer;
+  guarded(
+      [&] {
+        trv::SystemPrinterOptions options;
+        options.paper = trv::localePaper();
+        options.fonts = trv::findFallbackFonts();
+        options.saved = [saved, context](const std::string& file) { saved(context, file.c_str()); };
+        printer.reset(new TrvlPrinter{trv::SystemPrinter(std::move(options))});
+      },
+      error, errorSize);
+  return printer.release();
+}
+
+void closePrinter(TrvlPrinter* printer) { delete printer; }
+
+int printerNameJob(TrvlPrinter* printer, const char* title, size_t size, char* error,
+                   size_t errorSize) {
+  return guarded([&] { printer->device.nameJob(std::string_view(title, size)); }, error, errorSize);
+}
+
+int printerWrite(TrvlPrinter* printer, const char* bytes, size_t size, char* error,
+                 size_t errorSize) {
+  return guarded([&] { printer->device.write(std::string_view(bytes, size)); }, error, errorSize);
+}
+
+int printerFlush(TrvlPrinter* printer, char* error, size_t errorSize) {
+  return guarded([&] { printer->device.flush(); }, error, errorSize);
+}
+
+int printerEndJob(TrvlPrinter* printer, char* error, size_t errorSize) {
+  return guarded([&] { printer->device.endJob(); }, error, errorSize);
+}
+
+int printerAbandonJob(TrvlPrinter* printer, char* error, size_t errorSize) {
+  return guarded([&] { printer->device.abandonJob(); }, error, errorSize);
+}
+
+TrvlPdf* openPdf(TrvlWrite write, void* context, char* error, size_t errorSize) {
+  std::unique_ptr<TrvlPdf> pdf;
+  guarded(
+      [&] {
+        const trv::Paper paper = trv::localePaper();
+        pdf.reset(new TrvlPdf{write, context,
+                              trv::PdfPrintout(
+                                  paper, trv::findFallbackFonts(),
+                                  [write, context](std::string_view bytes) {
+                                    if (write(context, bytes.data(), bytes.size()) != 0)
+                                      throw WriteRefused{};
+                                  },
+                                  trv::PdfPrintout::WithoutPrint::BlankPage)});
+      },
+      error, errorSize);
+  return pdf.release();
+}
+
+int feedPdf(TrvlPdf* pdf, const char* bytes, size_t size, char* error, size_t errorSize) {
+  return guarded([&] { pdf->printout.feed(std::string_view(bytes, size)); }, error, errorSize);
+}
+
+int finishPdf(TrvlPdf* pdf, char* error, size_t errorSize) {
+  return guarded([&] { pdf->printout.finish(); }, error, errorSize);
+}
+
+void closePdf(TrvlPdf* pdf) { delete pdf; }
+
+constexpr TrvlPrintInterface kInterface = {
+    TRVL_PRINT_VERSION, openPrinter,       closePrinter, printerNameJob, printerWrite, printerFlush,
+    printerEndJob,      printerAbandonJob, openPdf,      feedPdf,        finishPdf,    closePdf,
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const TrvlPrintInterface* trvlPrintModule(
+    uint32_t version) {
+  return version == TRVL_PRINT_VERSION ? &kInterface : nullptr;
+}
+
+static_assert(std::is_same_v<decltype(&trvlPrintModule), TrvlPrintModule>);

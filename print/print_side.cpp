@@ -1,33 +1,79 @@
-// The system printer behind a device that loads the print module at the
-// first call that needs it.
+// The print module behind the programs' devices: loaded at the first call
+// that needs it, its table of C functions wrapped back into PrinterDevices
+// whose failures are PrinterFailure.
 #include "print/print_side.h"
 
+#include <exception>
 #include <string>
 
 #include "print/modules.h"
+#include "print/print_module.h"
 #include "print/printer_texts.h"
 
 namespace trv {
 
 namespace {
 
-void noteSaved(const char* file, void* saved) { static_cast<SavedPrintouts*>(saved)->note(file); }
+constexpr size_t kReasonSize = 512;
 
-// An entry of the print module; a module that cannot be loaded is a
-// printer failure.
-template <typename Entry>
-Entry printModuleEntry(const char* name) {
+// The module's table; a module that cannot be loaded, or is of another
+// version, is a printer failure.
+const TrvlPrintInterface& printModule() {
+  TrvlPrintModule entry = nullptr;
   try {
-    return reinterpret_cast<Entry>(moduleEntry(kPrintModule, name));
+    entry = reinterpret_cast<TrvlPrintModule>(moduleEntry(kPrintModule, kPrintModuleEntry));
   } catch (const ModuleError& e) {
     throw PrinterFailure(texts::kNoPrintSide + std::string(e.what()));
   }
+  const TrvlPrintInterface* table = entry(TRVL_PRINT_VERSION);
+  if (!table) {
+    throw PrinterFailure(texts::kNoPrintSide + std::string(kPrintModule) +
+                         texts::kOtherPrintModule);
+  }
+  return *table;
 }
 
-std::unique_ptr<PrinterDevice> loadSystemPrinter(SavedPrintouts& saved) {
-  return std::unique_ptr<PrinterDevice>(
-      printModuleEntry<OpenSystemPrinter>(kOpenSystemPrinter)(noteSaved, &saved));
+// Calls a function of the module that reports a status, the reason of a
+// failure thrown as a printer failure.
+template <typename Function, typename... Arguments>
+void call(Function function, Arguments... arguments) {
+  char reason[kReasonSize] = "";
+  if (function(arguments..., reason, sizeof reason) != TRVL_PRINT_OK) throw PrinterFailure(reason);
 }
+
+void noteSaved(void* saved, const char* file) {
+  try {
+    static_cast<SavedPrintouts*>(saved)->note(file);
+  } catch (const std::exception&) {
+    // The file is saved; only the note of it is lost.
+  }
+}
+
+class ModulePrinter : public PrinterDevice {
+ public:
+  ModulePrinter(const TrvlPrintInterface& module, SavedPrintouts& saved) : module_(module) {
+    char reason[kReasonSize] = "";
+    printer_ = module_.openPrinter(noteSaved, &saved, reason, sizeof reason);
+    if (!printer_) throw PrinterFailure(reason);
+  }
+  ~ModulePrinter() override { module_.closePrinter(printer_); }
+  ModulePrinter(const ModulePrinter&) = delete;
+  ModulePrinter& operator=(const ModulePrinter&) = delete;
+
+  void nameJob(std::string_view title) override {
+    call(module_.nameJob, printer_, title.data(), title.size());
+  }
+  void write(std::string_view bytes) override {
+    call(module_.write, printer_, bytes.data(), bytes.size());
+  }
+  void flush() override { call(module_.flush, printer_); }
+  void endJob() override { call(module_.endJob, printer_); }
+  void abandonJob() override { call(module_.abandonJob, printer_); }
+
+ private:
+  const TrvlPrintInterface& module_;
+  TrvlPrinter* printer_ = nullptr;
+};
 
 class DeferredPrinter : public PrinterDevice {
  public:
@@ -61,7 +107,7 @@ class DeferredPrinter : public PrinterDevice {
  private:
   PrinterDevice& device() {
     if (!device_) {
-      device_ = loadSystemPrinter(saved_);
+      device_ = std::make_unique<ModulePrinter>(printModule(), saved_);
       if (!title_.empty()) device_->nameJob(title_);
     }
     return *device_;
@@ -72,15 +118,67 @@ class DeferredPrinter : public PrinterDevice {
   std::string title_;
 };
 
+class PdfPrinter : public PrinterDevice {
+ public:
+  explicit PdfPrinter(std::function<void(std::string_view)> out)
+      : module_(printModule()), out_(std::move(out)) {
+    char reason[kReasonSize] = "";
+    pdf_ = module_.openPdf(take, this, reason, sizeof reason);
+    if (!pdf_) throw PrinterFailure(reason);
+  }
+  ~PdfPrinter() override { module_.closePdf(pdf_); }
+  PdfPrinter(const PdfPrinter&) = delete;
+  PdfPrinter& operator=(const PdfPrinter&) = delete;
+
+  void write(std::string_view bytes) override {
+    guarded(module_.feedPdf, bytes.data(), bytes.size());
+  }
+  void endJob() override { guarded(module_.finishPdf); }
+
+ private:
+  // The document's next bytes to out; what out throws is kept for the
+  // call that wrote them.
+  static int take(void* context, const char* bytes, size_t size) {
+    auto* printer = static_cast<PdfPrinter*>(context);
+    try {
+      printer->out_(std::string_view(bytes, size));
+      return 0;
+    } catch (...) {
+      printer->refusal_ = std::current_exception();
+      return 1;
+    }
+  }
+
+  template <typename Function, typename... Arguments>
+  void guarded(Function function, Arguments... arguments) {
+    char reason[kReasonSize] = "";
+    const int status = function(pdf_, arguments..., reason, sizeof reason);
+    if (status == TRVL_PRINT_WRITE_REFUSED && refusal_) std::rethrow_exception(refusal_);
+    if (status != TRVL_PRINT_OK) throw PrinterFailure(reason);
+  }
+
+  const TrvlPrintInterface& module_;
+  std::function<void(std::string_view)> out_;
+  TrvlPdf* pdf_ = nullptr;
+  std::exception_ptr refusal_;
+};
+
 }  // namespace
 
 std::unique_ptr<PrinterDevice> openSystemPrinter(SavedPrintouts& saved) {
   return std::make_unique<DeferredPrinter>(saved);
 }
 
+std::unique_ptr<PrinterDevice> openPdfPrinter(std::function<void(std::string_view)> out) {
+  return std::make_unique<PdfPrinter>(std::move(out));
+}
+
 std::string jobPdf(std::string_view job) {
   std::string pdf;
-  printModuleEntry<JobPdf>(kJobPdf)(job, pdf);
+  const std::unique_ptr<PrinterDevice> printer =
+      openPdfPrinter([&pdf](std::string_view bytes) { pdf.append(bytes); });
+  printer->write(job);
+  printer->endJob();
   return pdf;
 }
 

@@ -1,10 +1,11 @@
 // The print side: the system printer (print/system_printer.h) with its
-// PDF writer, and the printing libraries they use (libcups, libdeflate), built
-// as a module of its own (trivelo-print.so, beside the programs) that a
-// program loads at its first print job. The programs and each hand-off
-// start without those libraries.
+// PDF writer, and the printing libraries they use (libcups, libdeflate),
+// built as a module of its own (trivelo-print.so, beside the programs,
+// print/print_module.h) that a program loads at its first print job. The
+// programs and each hand-off start without those libraries.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,18 +13,6 @@
 #include "pc/printer.h"
 
 namespace trv {
-
-inline constexpr const char* kPrintModule = "trivelo-print.so";
-// The module's one entry: a system printer for the locale's paper and the
-// fonts found, which tells saved (with context) of each PDF file it saves a
-// job in.
-inline constexpr const char* kOpenSystemPrinter = "trvlOpenSystemPrinter";
-using OpenSystemPrinter = PrinterDevice* (*)(void (*saved)(const char* file, void* context),
-                                             void* context);
-// Its other entry: the PDF the system printer makes of a whole job, into
-// pdf; throws std::runtime_error when the document cannot be made.
-inline constexpr const char* kJobPdf = "trvlJobPdf";
-using JobPdf = void (*)(std::string_view job, std::string& pdf);
 
 // The PDF files that print jobs were saved in, because no print queue took
 // them: the run keeps them (process/printouts.h), so that the menu tells the
@@ -43,10 +32,15 @@ class SavedPrintouts {
 // it.
 std::unique_ptr<PrinterDevice> openSystemPrinter(SavedPrintouts& saved);
 
-// The PDF a print queue would get of the job (the sheets of the virtual
-// printer on the locale's paper), without printing it. Throws
-// PrinterFailure when the module cannot be loaded, and std::runtime_error
-// when the document cannot be made.
+// A device that draws the job it is sent into the PDF a print queue would
+// get of it (the sheets of the virtual printer on the locale's paper),
+// handing the document to out as it is written; endJob completes it (one
+// blank page when the job had no print). Throws PrinterFailure when the
+// module cannot be loaded or the document cannot be made; an exception of
+// out comes through as it is.
+std::unique_ptr<PrinterDevice> openPdfPrinter(std::function<void(std::string_view)> out);
+
+// The PDF of a whole job, as openPdfPrinter makes it.
 std::string jobPdf(std::string_view job);
 
 }  // namespace trv

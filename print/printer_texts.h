@@ -18,6 +18,11 @@ inline constexpr const char* kPrintoutsHeading =
 inline constexpr const char* kPrintoutIndent = "  ";
 // The print side could not be loaded (the file, then the reason).
 inline constexpr const char* kNoPrintSide = "printing is not available: ";
+// After the module's file: it is of another version than the program.
+inline constexpr const char* kOtherPrintModule = ": a print module of another version";
+// Failures that say nothing of their own.
+inline constexpr const char* kOutOfMemory = "out of memory";
+inline constexpr const char* kUnknownFailure = "the printer failed";
 
 // The document information of every PDF printout.
 inline constexpr const char* kPdfCreator = "TRIVELO";

@@ -45,6 +45,24 @@ TEST(Printouts, ThePrintingLibrariesComeWithTheFirstJob) {
   EXPECT_NE(afterJob.find("libdeflate"), std::string::npos);
 }
 
+// The print module reports a failure inside it as a status and a reason,
+// which the program takes as the printer's failure and recovers from.
+TEST(Printouts, AFailureInsideThePrintModuleIsAPrinterFailure) {
+  Session s(menuStart());
+  std::filesystem::create_directory(s.directory() / "LPT1.PRN");
+  ASSERT_TRUE(s.waitUntil([&] { return menuComplete(s); })) << s.dump();
+  s.send("w");
+  ASSERT_TRUE(s.waitForText(14, 24, "Display to (S)creen or (P)rinter?")) << s.dump();
+  s.send("p");
+  ASSERT_TRUE(s.waitForText(18, 20, " Press ANY KEY to Print or <ESC> to abort ")) << s.dump();
+  s.send(" ");
+  ASSERT_TRUE(s.waitForText(20, 20, " PRINTER IS NOT RESPONDING - PLEASE CHECK ")) << s.dump();
+  s.send("\x1b");
+  ASSERT_TRUE(s.waitUntil([&] { return menuComplete(s); })) << s.dump();
+  for (const auto& entry : std::filesystem::directory_iterator(s.directory()))
+    EXPECT_NE(entry.path().extension(), ".PDF") << entry.path();
+}
+
 TEST(Printouts, ASavedFileIsNamedUntilTheNextKeyAndListedAtTheEnd) {
   Session s(menuStart());
   ASSERT_TRUE(s.waitUntil([&] { return menuComplete(s); })) << s.dump();

@@ -1,26 +1,28 @@
 // Writing standard output, and a file through a temporary file and a rename
-// (a device or a pipe as it is).
+// (a device or a pipe as it is), found under the link rules.
 #include "cli/output.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <random>
 
 #include "cli/cli_texts.h"
 #include "cli/encoding.h"
 #include "cli/errors.h"
 #include "posix/fd.h"
+#include "posix/link_rules.h"
 
 namespace trv {
 
 namespace {
 
 namespace texts = cli_texts;
+
+constexpr int kTemporaryNameAttempts = 100;
 
 [[noreturn]] void cannotWrite(const std::string& what) {
   throw CommandFailure(what + texts::kCannotWrite + std::strerror(errno));
@@ -33,78 +35,70 @@ mode_t createdFileMode() {
   return 0666 & ~mask;
 }
 
-// The temporary file is removed unless it has been renamed into place.
+// The place of the file named, under the link rules: a link is followed
+// only when it and every link after it belong to the user or to root, and
+// only to an ordinary file that exists, so that nothing is written through
+// a link that another user left or through one that leads nowhere.
+LinkedPlace placeOf(const std::string& file) {
+  LinkedPlace place = placeUnderLinkRules(file);
+  if (place.refusal != LinkRefusal::None) {
+    throw CommandFailure(named(texts::kFile, file) + ": " + linkRefusalText(place.refusal));
+  }
+  if (!place.directory) cannotWrite(named(texts::kFile, file));
+  return place;
+}
+
+// A file beside the place, removed unless it has been renamed into it.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(const std::filesystem::path& beside) {
-    const std::filesystem::path directory =
-        beside.has_parent_path() ? beside.parent_path() : std::filesystem::path(".");
-    name_ = (directory / ("." + beside.filename().string() + ".XXXXXX")).string();
-    fd_.reset(::mkostemp(name_.data(), O_CLOEXEC));
+  explicit TemporaryFile(const LinkedPlace& place)
+      : directory_(place.directory.get()), target_(place.name) {
+    std::random_device random;
+    for (int attempt = 0; attempt < kTemporaryNameAttempts && !fd_; ++attempt) {
+      name_ = "." + target_ + "." + std::to_string(random() % 1000000000u);
+      fd_.reset(::openat(directory_, name_.c_str(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+      if (!fd_ && errno != EEXIST) break;
+    }
     if (!fd_) name_.clear();
   }
   ~TemporaryFile() {
-    if (!name_.empty()) ::unlink(name_.c_str());
+    if (!name_.empty()) ::unlinkat(directory_, name_.c_str(), 0);
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   bool created() const { return static_cast<bool>(fd_); }
+  // Gives the file the group (where the user may set it) and the mode of
+  // the file it replaces, or the mode of a new file when there is none, as
+  // the shell's ">" keeps them.
+  bool takeOver(const struct stat* replaced) {
+    if (replaced == nullptr) return ::fchmod(fd_.get(), createdFileMode()) == 0;
+    (void)::fchown(fd_.get(), static_cast<uid_t>(-1), replaced->st_gid);
+    return ::fchmod(fd_.get(), replaced->st_mode & 0777) == 0;
+  }
   // Writes the bytes, makes them durable and renames the file into place.
-  bool commit(std::string_view bytes, const std::filesystem::path& target) {
-    if (::fchmod(fd_.get(), createdFileMode()) != 0 || !writeAll(fd_.get(), bytes) ||
-        ::fsync(fd_.get()) != 0 || !fd_.close()) {
-      return false;
-    }
-    if (::rename(name_.c_str(), target.c_str()) != 0) return false;
+  bool commit(std::string_view bytes) {
+    if (!writeAll(fd_.get(), bytes) || ::fsync(fd_.get()) != 0 || !fd_.close()) return false;
+    if (::renameat(directory_, name_.c_str(), directory_, target_.c_str()) != 0) return false;
     name_.clear();
     return true;
   }
 
  private:
+  int directory_;
+  std::string target_;
   std::string name_;
   UniqueFd fd_;
 };
 
-// Where the file named is written: a symbolic link is followed to the file
-// it names, one that does not exist yet included, so that the link stays a
-// link. A circle of links is refused as open(2) refuses it.
-std::filesystem::path placeOf(const std::string& file) {
-  constexpr int kMostLinks = 40;
-  std::filesystem::path place = file;
-  std::error_code error;
-  for (int links = 0; std::filesystem::is_symlink(std::filesystem::symlink_status(place, error));
-       ++links) {
-    const std::filesystem::path target = std::filesystem::read_symlink(place, error);
-    if (error || links == kMostLinks) {
-      errno = error ? error.value() : ELOOP;
-      cannotWrite(named(texts::kFile, file));
-    }
-    place = target.is_absolute() ? target : place.parent_path() / target;
-  }
-  return place;
-}
-
-// A file that is there but write-protected is kept, as the shell's ">"
-// keeps it, though a rename in its directory could replace it.
-void refuseProtected(const std::string& file, const std::filesystem::path& place) {
-  if (::faccessat(AT_FDCWD, place.c_str(), F_OK, AT_EACCESS) == 0 &&
-      ::faccessat(AT_FDCWD, place.c_str(), W_OK, AT_EACCESS) != 0) {
-    cannotWrite(named(texts::kFile, file));
-  }
-}
-
 // A device or a pipe (such as /dev/null) has no place to rename a file
 // into: it is written as it is.
-bool isStream(const std::filesystem::path& place) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(place, error);
-  return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-         !std::filesystem::is_directory(status);
-}
+bool isStream(const struct stat& st) { return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode); }
 
-bool writeStream(const std::filesystem::path& place, std::string_view bytes) {
-  UniqueFd fd(::open(place.c_str(), O_WRONLY | O_CLOEXEC));
+bool writeStream(const LinkedPlace& place, std::string_view bytes) {
+  UniqueFd fd(
+      ::openat(place.directory.get(), place.name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
   return fd && writeAll(fd.get(), bytes) && fd.close();
 }
 
@@ -124,15 +118,23 @@ void deliver(const Output& output, std::string_view bytes, std::ostream& out) {
     if (!out) cannotWrite(texts::kStandardOutput);
     return;
   }
-  const std::filesystem::path place = placeOf(output.file);
-  if (isStream(place)) {
-    if (!writeStream(place, bytes)) cannotWrite(named(texts::kFile, output.file));
+  const std::string what = named(texts::kFile, output.file);
+  const LinkedPlace place = placeOf(output.file);
+  struct stat existing {};
+  const bool replaces = place.exists && ::fstatat(place.directory.get(), place.name.c_str(),
+                                                  &existing, AT_SYMLINK_NOFOLLOW) == 0;
+  if (replaces && isStream(existing)) {
+    if (!writeStream(place, bytes)) cannotWrite(what);
     return;
   }
-  refuseProtected(output.file, place);
+  // A file that is there but write-protected is kept, as the shell's ">"
+  // keeps it, though a rename in its directory could replace it.
+  if (replaces && ::faccessat(place.directory.get(), place.name.c_str(), W_OK, AT_EACCESS) != 0) {
+    cannotWrite(what);
+  }
   TemporaryFile file(place);
-  if (!file.created() || !file.commit(bytes, place)) {
-    cannotWrite(named(texts::kFile, output.file));
+  if (!file.created() || !file.takeOver(replaces ? &existing : nullptr) || !file.commit(bytes)) {
+    cannotWrite(what);
   }
 }
 

@@ -1,7 +1,10 @@
 // Where a command's bytes go: standard output, or a file that is written
 // whole or not at all (a temporary file beside it, then renamed into its
-// place; through a symbolic link, beside the file it names). A device or a
-// pipe named as the file is written as it is.
+// place, with the mode and group of the file it replaces). A symbolic link
+// is followed under the link rules (posix/link_rules.h): only when it and
+// every link after it belong to the user or to root, and only to an
+// ordinary file that exists, which is then replaced beside it. A device or
+// a pipe named as the file is written as it is.
 #pragma once
 
 #include <ostream>

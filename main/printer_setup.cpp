@@ -18,16 +18,34 @@ namespace texts = printer_setup_texts;
 constexpr const char* kMark = "\xFB";
 constexpr int kFirstMarkRow = 13;
 
-// One group of choices: its file, the column of its mark, and the codes of
-// the rows from 13 down.
+// One group of choices: its file, the column of its mark, the codes of the
+// rows from 13 down, and what is said when its file is no ordinary file or
+// a link that is not followed.
 struct SettingGroup {
   const char* file;
   int markColumn;
   std::string_view codes;
+  const ScreenText& notAFile;
+  const ScreenText& linkRefused;
 };
 
-constexpr SettingGroup kPortGroup{kPrinterPortFile, 23, "1238"};
-constexpr SettingGroup kStyleGroup{kPrintStyleFile, 38, "45679"};
+constexpr SettingGroup kPortGroup{kPrinterPortFile, 23, "1238", texts::kPortNotAFile,
+                                  texts::kPortLinkRefused};
+constexpr SettingGroup kStyleGroup{kPrintStyleFile, 38, "45679", texts::kStyleNotAFile,
+                                   texts::kStyleLinkRefused};
+
+const ScreenText& notSavedText(const SettingGroup& group, SettingStore stored) {
+  switch (stored) {
+    case SettingStore::NotAFile:
+      return group.notAFile;
+    case SettingStore::LinkRefused:
+      return group.linkRefused;
+    case SettingStore::Stored:
+    case SettingStore::Unwritable:
+      break;
+  }
+  return texts::kNotSaved;
+}
 
 // The row of a code's mark; any other code is marked at the first row.
 int markRow(const SettingGroup& group, char code) {
@@ -96,9 +114,10 @@ MenuForm runPrinterSetup(TrvlState& state) {
       if (candidate->codes.find(code) != std::string_view::npos) group = candidate;
     }
     if (group == nullptr) continue;
-    if (!storeSettingCode(group->file, code)) {
+    const SettingStore stored = storeSettingCode(group->file, code);
+    if (stored != SettingStore::Stored) {
       useRole(console, texts::Role::Heading);
-      printAt(console, texts::kNotSaved);
+      printAt(console, notSavedText(*group, stored));
       console.beep();
       warningShown = true;
       continue;

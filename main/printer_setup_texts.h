@@ -56,7 +56,16 @@ inline constexpr ClickTarget kChoiceClicks[] = {
 };
 
 // When a choice cannot be stored; 48 columns, blanked again by the next
-// stored choice.
+// stored choice. The file's place may hold something that is no file at
+// all, or a link that the link rules do not follow.
 inline constexpr ScreenText kNotSaved{20, 15, " Setting not saved: the file cannot be written! "};
+inline constexpr ScreenText kPortNotAFile{20, 15,
+                                          " Not saved: PRNTPORT.DAT is not an ordinary file"};
+inline constexpr ScreenText kStyleNotAFile{20, 15,
+                                           " Not saved: TYPESTYL.DAT is not an ordinary file"};
+inline constexpr ScreenText kPortLinkRefused{20, 15,
+                                             " Not saved: PRNTPORT.DAT is a link not followed "};
+inline constexpr ScreenText kStyleLinkRefused{20, 15,
+                                              " Not saved: TYPESTYL.DAT is a link not followed "};
 
 }  // namespace trv::printer_setup_texts

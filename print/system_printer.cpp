@@ -154,13 +154,8 @@ class Queue {
 // O_CREAT a missing file gives no descriptor.
 UniqueFd openPrinterFile(const std::string& path, int flags) {
   GuardedOpen opened = openUnderLinkRules(path, flags);
-  switch (opened.refusal) {
-    case LinkRefusal::OfAnotherUser:
-      throw PrinterFailure(path + ": " + texts::kLinkOfAnotherUser);
-    case LinkRefusal::ToNothing:
-      throw PrinterFailure(path + ": " + texts::kLinkToNothing);
-    case LinkRefusal::None:
-      break;
+  if (opened.refusal != LinkRefusal::None) {
+    throw PrinterFailure(path + ": " + linkRefusalText(opened.refusal));
   }
   if (!opened.fd && !(errno == ENOENT && !(flags & O_CREAT))) throw PrinterFailure(errnoText(path));
   return std::move(opened.fd);

@@ -28,13 +28,22 @@ char storedSettingCode(const char* fileName) {
   }
 }
 
-bool storeSettingCode(const char* fileName, char code) {
+SettingStore storeSettingCode(const char* fileName, char code) {
   try {
     updateRecord(fileName, kSettingsRecordLength,
                  [code](std::string& record) { record[0] = code; });
-    return true;
-  } catch (const RecordFileError&) {
-    return false;
+    return SettingStore::Stored;
+  } catch (const RecordFileError& failure) {
+    switch (failure.fault) {
+      case RecordFault::NotAFile:
+        return SettingStore::NotAFile;
+      case RecordFault::LinkRefused:
+        return SettingStore::LinkRefused;
+      case RecordFault::Unusable:
+      case RecordFault::InUse:
+        break;
+    }
+    return SettingStore::Unwritable;
   }
 }
 

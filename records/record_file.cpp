@@ -1,5 +1,5 @@
 // Record files on POSIX file descriptors, opened under the link rules
-// (posix/link_rules.h) with the record files' own messages for a refusal.
+// (posix/link_rules.h).
 #include "records/record_file.h"
 
 #include <fcntl.h>
@@ -21,12 +21,13 @@ namespace {
 
 namespace texts = record_texts;
 
-[[noreturn]] void fail(const std::string& name, const char* what) {
-  throw RecordFileError(name + ": " + what + ": " + std::strerror(errno));
+[[noreturn]] void fail(const std::string& name, const char* what,
+                       RecordFault fault = RecordFault::Unusable) {
+  throw RecordFileError(name, fault, name + ": " + what + ": " + std::strerror(errno));
 }
 
-[[noreturn]] void refuse(const std::string& name, const char* why) {
-  throw RecordFileError(name + ": " + why);
+[[noreturn]] void refuse(const std::string& name, RecordFault fault, const char* why) {
+  throw RecordFileError(name, fault, name + ": " + why);
 }
 
 // The file of that name, opened under the link rules; a missing one is
@@ -36,14 +37,16 @@ UniqueFd openRecordFile(const std::string& name, RecordAccess access) {
   const int flags =
       (access == RecordAccess::Read ? O_RDONLY : O_RDWR) | O_CREAT | O_CLOEXEC | O_NONBLOCK;
   GuardedOpen opened = openUnderLinkRules(name, flags);
-  switch (opened.refusal) {
-    case LinkRefusal::OfAnotherUser:
-      refuse(name, texts::kLinkOfAnotherUser);
-    case LinkRefusal::ToNothing:
-      refuse(name, texts::kLinkToNothing);
-    case LinkRefusal::None:
-      break;
+  if (opened.refusal == LinkRefusal::ToNoOrdinaryFile) {
+    refuse(name, RecordFault::NotAFile, linkRefusalText(opened.refusal));
   }
+  if (opened.refusal != LinkRefusal::None) {
+    refuse(name, RecordFault::LinkRefused, linkRefusalText(opened.refusal));
+  }
+  // A directory cannot be opened for writing.
+  if (!opened.fd && errno == EISDIR) refuse(name, RecordFault::NotAFile, texts::kNotAFile);
+  // A circle of links.
+  if (!opened.fd && errno == ELOOP) fail(name, texts::kCannotOpen, RecordFault::LinkRefused);
   if (!opened.fd) fail(name, texts::kCannotOpen);
   return std::move(opened.fd);
 }
@@ -54,7 +57,7 @@ RecordFile::RecordFile(std::string name, size_t recordLength, RecordAccess acces
     : name_(std::move(name)), length_(recordLength), fd_(openRecordFile(name_, access)) {
   struct stat st {};
   if (::fstat(fd_.get(), &st) != 0) fail(name_, texts::kCannotOpen);
-  if (!S_ISREG(st.st_mode)) refuse(name_, texts::kNotAFile);
+  if (!S_ISREG(st.st_mode)) refuse(name_, RecordFault::NotAFile, texts::kNotAFile);
 }
 
 RecordFile::RecordFile(std::string name, size_t recordLength, UniqueFd fd)

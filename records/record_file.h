@@ -8,9 +8,10 @@
 // beyond the end first writes blank records up to it. Each write goes to the
 // file at once; one that fails leaves the file no longer than it was. Those
 // that only read a file open it for reading only. A symbolic link in a
-// file's place is followed only when it belongs to the user (so that a file
-// can be shared on purpose) and leads to a file that exists: a file is never
-// created through a link (posix/link_rules.h).
+// file's place, and every link after it, is followed only when it belongs
+// to the user or to root (so that a file can be shared on purpose), and the
+// chain only to an ordinary file that exists: a file is never created
+// through a link (posix/link_rules.h).
 #pragma once
 
 #include <chrono>
@@ -24,8 +25,19 @@
 
 namespace trv {
 
+// What kept a record file from being used.
+enum class RecordFault {
+  Unusable,     // it cannot be opened, read or written
+  NotAFile,     // it is a directory, a device or a pipe, or a link to one
+  LinkRefused,  // a link on its way is not followed (posix/link_rules.h)
+  InUse,        // another run holds its lock
+};
+
 struct RecordFileError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  RecordFileError(std::string fileName, RecordFault why, const std::string& message)
+      : std::runtime_error(message), file(std::move(fileName)), fault(why) {}
+  std::string file;
+  RecordFault fault;
 };
 
 enum class RecordAccess { Read, ReadWrite };

@@ -8,11 +8,6 @@ namespace trv::record_texts {
 inline constexpr const char* kCannotOpen = "cannot open";
 inline constexpr const char* kCannotRead = "cannot read";
 inline constexpr const char* kCannotWrite = "cannot write";
-// A symbolic link in the file's place that is not followed.
-inline constexpr const char* kLinkOfAnotherUser =
-    "is a link that belongs to another user, and is not used";
-inline constexpr const char* kLinkToNothing =
-    "is a link to a file that does not exist, which is not created";
 inline constexpr const char* kNotAFile = "is not an ordinary file";
 // A start record that another run of the system holds for its next
 // program.

@@ -86,7 +86,10 @@ template <typename Change>
 void updateLocked(HandOffFile& handOff, bool pass, Change change) {
   std::optional<RecordFile> file =
       openLocked(handOff, RecordAccess::ReadWrite, RecordLock::Exclusive);
-  if (!file) throw RecordFileError(std::string(handOff.name) + ": " + record_texts::kInUse);
+  if (!file) {
+    throw RecordFileError(handOff.name, RecordFault::InUse,
+                          std::string(handOff.name) + ": " + record_texts::kInUse);
+  }
   std::string record = file->read(1);
   change(record);
   file->write(1, record);

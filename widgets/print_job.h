@@ -33,10 +33,12 @@ class PrintJobScope {
 };
 
 // The readiness panel, then body with the recovery armed: a failure shows
-// " PRINTER IS NOT RESPONDING - PLEASE CHECK " and, after a key other than
-// Escape, runs body again from its start. False when the user gave up with
-// Escape (nothing more is sent), true when body finished. The device hears
-// of each job's end or abandonment.
+// " PRINTER IS NOT RESPONDING - PLEASE CHECK " (or, for a printer settings
+// file that is not an ordinary file or a link not followed, its name and
+// that) and, after a key
+// other than Escape, runs body again from its start. False when the user
+// gave up with Escape (nothing more is sent), true when body finished. The
+// device hears of each job's end or abandonment.
 bool runPrintJob(Console& console, PrinterStream& printer, PanelLayout layout,
                  const std::function<void()>& body);
 

@@ -18,6 +18,11 @@ inline constexpr ScreenText kPressKey{18, 20, " Press ANY KEY to Print or <ESC> 
 // A click on "<ESC> to abort" is Escape; any other click is any key.
 inline constexpr ClickTarget kPressKeyClicks[] = {clickOn(kPressKey, "<ESC> to abort", "\x1b")};
 inline constexpr ScreenText kNotResponding{20, 20, " PRINTER IS NOT RESPONDING - PLEASE CHECK "};
+// In its place when a settings file is no ordinary file, or a link that is
+// not followed: a blank, the file's name, one of these, and blanks to 42
+// columns.
+inline constexpr const char* kNotAFile = " IS NOT AN ORDINARY FILE!";
+inline constexpr const char* kLinkRefused = " IS A LINK NOT FOLLOWED!";
 
 // The titles the print queue shows for the jobs; the person's name, as
 // printed, follows the chart's and the forecast's.

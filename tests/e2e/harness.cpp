@@ -2,6 +2,7 @@
 #include "tests/e2e/harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -55,6 +56,19 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The directory and the files of the options written into it, given to the
+// user the program runs as.
+void prepareDirectory(const std::filesystem::path& directory, const Session::Options& options) {
+  for (const auto& [name, bytes] : options.files) writeFile(directory / name, bytes);
+  if (!options.user) return;
+  const uid_t user = *options.user;
+  bool given = lchown(directory.c_str(), user, user) == 0;
+  for (const auto& [name, bytes] : options.files) {
+    given = given && lchown((directory / name).c_str(), user, user) == 0;
+  }
+  if (!given) throw std::runtime_error(std::string("chown: ") + std::strerror(errno));
+}
+
 // How a program is started: its path, argv and environment, made before
 // the fork so that the child only calls exec. The environment is this
 // one's, with the terminal named xterm-256color, a UTF-8 charset and
@@ -70,10 +84,13 @@ struct Launch {
   std::vector<std::string> env;
   std::vector<char*> envp;
 
+  std::optional<uid_t> user;
+
   Launch(const std::filesystem::path& executable, const std::filesystem::path& directory,
          const std::vector<std::string>& arguments = {},
-         const std::map<std::string, std::string>& environment = {})
-      : path(executable.string()) {
+         const std::map<std::string, std::string>& environment = {},
+         std::optional<uid_t> asUser = std::nullopt)
+      : path(executable.string()), user(asUser) {
     args.push_back(executable.filename().string());
     args.insert(args.end(), arguments.begin(), arguments.end());
     for (std::string& arg : args) argv.push_back(arg.data());
@@ -103,6 +120,9 @@ struct Launch {
 
   [[noreturn]] void exec() {
     close_range(3, ~0U, 0);
+    if (user && (setgroups(0, nullptr) != 0 || setgid(*user) != 0 || setuid(*user) != 0)) {
+      _exit(125);
+    }
     execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }
@@ -238,9 +258,9 @@ Session::Session(Options options)
     : directory_(options.directory.empty() ? makeDirectory() : options.directory),
       ownsDirectory_(options.directory.empty()),
       utf8_(options.utf8) {
-  for (const auto& [name, bytes] : options.files) writeFile(directory_ / name, bytes);
+  prepareDirectory(directory_, options);
   Launch launch(options.executable.empty() ? programPath(options.program) : options.executable,
-                directory_, options.arguments, options.environment);
+                directory_, options.arguments, options.environment, options.user);
   int report[2] = {-1, -1};
   if (options.jobControl && pipe2(report, O_CLOEXEC) != 0) {
     throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
@@ -501,9 +521,9 @@ DetachedRun runDetached(const std::string& program, std::chrono::milliseconds ti
 DetachedRun runDetached(const Session::Options& options, std::chrono::milliseconds timeout) {
   const std::filesystem::path directory =
       options.directory.empty() ? makeDirectory() : options.directory;
-  for (const auto& [name, bytes] : options.files) writeFile(directory / name, bytes);
+  prepareDirectory(directory, options);
   Launch launch(options.executable.empty() ? programPath(options.program) : options.executable,
-                directory, options.arguments, options.environment);
+                directory, options.arguments, options.environment, options.user);
   int outPipe[2];
   int errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) {
@@ -561,6 +581,13 @@ DetachedRun runDetached(const Session::Options& options, std::chrono::millisecon
   std::error_code ignored;
   if (options.directory.empty()) std::filesystem::remove_all(directory, ignored);
   return run;
+}
+
+ScratchDirectory::ScratchDirectory() : path_(makeDirectory()) {}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
 }
 
 std::string namesRecord(const std::string& name, const std::string& birthdate) {

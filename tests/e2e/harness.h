@@ -58,6 +58,9 @@ class Session {
     std::map<std::string, std::string> environment;
     // The terminal reads UTF-8; false: one byte a character, ISO 8859-1.
     bool utf8 = true;
+    // Runs as this user (with the group of the same number), for a test run
+    // by root; the directory and the files written into it are given to it.
+    std::optional<uid_t> user;
   };
 
   explicit Session(Options options);
@@ -157,6 +160,20 @@ class Session {
   pid_t pid_ = -1;
   std::optional<int> status_;
   std::string output_;
+};
+
+// A fresh temporary directory, removed with all it holds when it goes, for
+// the runs that share it.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
 };
 
 // A program run without any terminal: no controlling tty, standard input

@@ -280,23 +280,52 @@ TEST(CommandLineNames, AFullDatabaseTakesNoMoreWithoutAnEntryNumber) {
   EXPECT_EQ(readFile("NAMES.DAT").substr(33 * 128), namesRecord("Ann", "01011970"));
 }
 
-TEST(CommandLineOutput, AFileIsReplacedWholeWithTheModeOfANewFile) {
+// A new file gets the mode the umask gives; a file replaced keeps its own
+// mode and group, as the shell's ">" keeps them, while a hard link to it
+// keeps the old contents.
+TEST(CommandLineOutput, AFileIsReplacedWholeAndKeepsItsMode) {
   TempDir dir;
-  writeFile("chart.txt", "old");
+  const std::vector<std::string> chart = {"chart", "Ann", "1970-01-01", "--days", "3"};
+  const std::string text = runTrvl(chart).out;
+  auto to = [&](const std::string& file) {
+    std::vector<std::string> arguments = chart;
+    arguments.insert(arguments.end(), {"-o", file});
+    return runTrvl(arguments, true);
+  };
   const mode_t mask = ::umask(027);
-  const test::CommandRun run =
-      runTrvl({"chart", "Ann", "1970-01-01", "--days", "3", "-o", "chart.txt"}, true);
+  const test::CommandRun made = to("new.txt");
   ::umask(mask);
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(readFile("chart.txt"), runTrvl({"chart", "Ann", "1970-01-01", "--days", "3"}).out);
-  EXPECT_EQ(fs::status("chart.txt").permissions(),
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.out, "");
+  EXPECT_EQ(readFile("new.txt"), text);
+  EXPECT_EQ(fs::status("new.txt").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(directoryFiles().size(), 1u) << "no temporary file is left";
+
+  writeFile("private.txt", "old");
+  ASSERT_EQ(::chmod("private.txt", 0600), 0);
+  constexpr gid_t kOtherGroup = 65534;
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown("private.txt", ::geteuid(), kOtherGroup), 0);
+  }
+  fs::create_hard_link("private.txt", "hard.txt");
+  EXPECT_EQ(to("private.txt").status, 0);
+  EXPECT_EQ(readFile("private.txt"), text);
+  EXPECT_EQ(fs::status("private.txt").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  struct stat st {};
+  ASSERT_EQ(::stat("private.txt", &st), 0);
+  if (root) {
+    EXPECT_EQ(st.st_gid, kOtherGroup);
+  }
+  EXPECT_EQ(readFile("hard.txt"), "old");
+  EXPECT_EQ(directoryFiles().size(), 3u) << "no temporary file is left";
 }
 
-// Through a link the file it names is replaced or made and the link stays;
-// a pipe has no place to rename into and is written as it is.
+// Through the user's own links the file at the end of the chain is replaced
+// beside it and the links stay; a link that leads nowhere or round in a
+// circle is refused and nothing is made; a pipe has no place to rename
+// into and is written as it is.
 TEST(CommandLineOutput, ALinkStaysALinkAndAPipeIsWrittenInto) {
   TempDir dir;
   const std::vector<std::string> chart = {"chart", "Ann", "1970-01-01", "--days", "2"};
@@ -309,17 +338,19 @@ TEST(CommandLineOutput, ALinkStaysALinkAndAPipeIsWrittenInto) {
 
   fs::create_directory("shared");
   writeFile("shared/chart.txt", "old");
-  fs::create_symlink("shared/chart.txt", "chart.txt");
+  fs::create_symlink("shared/hop", "chart.txt");
+  fs::create_symlink("chart.txt", "shared/hop");
   EXPECT_EQ(to("chart.txt").status, 0);
   EXPECT_TRUE(fs::is_symlink("chart.txt"));
+  EXPECT_TRUE(fs::is_symlink("shared/hop"));
   EXPECT_EQ(readFile("shared/chart.txt"), text);
-  EXPECT_EQ(std::distance(fs::directory_iterator("shared"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator("shared"), fs::directory_iterator()), 2);
 
-  // A link to a file still to be made makes it; a circle of links is refused.
   fs::create_symlink("shared/new.txt", "new.txt");
-  EXPECT_EQ(to("new.txt").status, 0);
-  EXPECT_TRUE(fs::is_symlink("new.txt"));
-  EXPECT_EQ(readFile("shared/new.txt"), text);
+  EXPECT_EQ(to("new.txt").err,
+            "trvl: file \"new.txt\": is a link to a file that does not exist, which is not "
+            "created\n");
+  EXPECT_FALSE(fs::exists("shared/new.txt"));
   fs::create_symlink("loop", "loop");
   EXPECT_EQ(to("loop").err,
             "trvl: file \"loop\": cannot write: Too many levels of symbolic links\n");

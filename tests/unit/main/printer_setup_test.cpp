@@ -1,9 +1,13 @@
 // The printer setup menu: its screen, the marks for every content of the two
 // settings files, choices stored at once with the other bytes kept, and a
-// settings file that cannot be written.
+// settings file that cannot be written or is no ordinary file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "main/trvl.h"
@@ -192,23 +196,68 @@ TEST(PrinterSetup, TheOtherBytesOfTheRecordSurvive) {
   EXPECT_EQ(readFile(kStyleFile), "6" + std::string(127, ' '));
 }
 
+// A settings file that is no ordinary file, a link that is not followed, or
+// a file that cannot be written keeps its mark where it was and says why;
+// the next choice stored blanks the message. Root may write any file, so
+// the menu runs as another user.
 TEST(PrinterSetup, AFileThatCannotBeWrittenKeepsTheMarkAndSaysSo) {
-  SetupRun t;
-  std::filesystem::create_directory(kPortFile);
-  t.run("2");
-  EXPECT_EQ(t.marks(23), std::vector<int>{13});
-  EXPECT_EQ(t.h.row(20, 15, 48), " Setting not saved: the file cannot be written! ");
-  EXPECT_EQ(t.h.backend.bells(), 1);
-  EXPECT_TRUE(std::filesystem::is_directory(kPortFile));
-
-  SetupRun u;
-  std::filesystem::create_directory(kPortFile);
-  u.run("25\x1b");
-  EXPECT_EQ(u.form, MenuForm::PartialA);
-  EXPECT_EQ(u.marks(23), std::vector<int>{13});
-  EXPECT_EQ(u.marks(38), std::vector<int>{14});
-  EXPECT_EQ(u.h.row(20, 15, 48), std::string(48, ' '));
-  EXPECT_EQ(readFile(kStyleFile), "5" + std::string(127, ' '));
+  struct Case {
+    char key;
+    char next;  // a choice of the other group, which is stored
+    std::function<void()> make;
+    const char* message;
+  };
+  const Case cases[] = {
+      {'2', '5', [] { std::filesystem::create_directory(kPortFile); },
+       " Not saved: PRNTPORT.DAT is not an ordinary file"},
+      {'7', '3', [] { ::mkfifo(kStyleFile, 0600); },
+       " Not saved: TYPESTYL.DAT is not an ordinary file"},
+      {'2', '5',
+       [] {
+         std::filesystem::create_directory("elsewhere");
+         std::filesystem::create_symlink("elsewhere", kPortFile);
+       },
+       " Not saved: PRNTPORT.DAT is not an ordinary file"},
+      {'9', '1', [] { std::filesystem::create_symlink("missing", kStyleFile); },
+       " Not saved: TYPESTYL.DAT is a link not followed "},
+      {'2', '5',
+       [] {
+         writeFile(kPortFile, "1");
+         std::filesystem::permissions(kPortFile, std::filesystem::perms::owner_read);
+       },
+       " Setting not saved: the file cannot be written! "},
+  };
+  constexpr uid_t kNobody = 65534;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    SetupRun t;
+    c.make();
+    const bool root = ::geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(::chown(".", kNobody, kNobody), 0);
+      for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+      }
+    }
+    // 0: as expected; 1: the message or the marks were not; 2: not blanked.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(9);
+      bool said = false;
+      t.h.backend.onWait([&](const Screen& screen) {
+        said = said || (screen.text(20, 15, 48) == c.message && screen.at(13, 23).ch == kMark &&
+                        screen.at(13, 38).ch == kMark);
+      });
+      t.run(std::string{c.key, c.next});
+      if (!said || t.h.backend.bells() != 1) ::_exit(1);
+      ::_exit(t.h.row(20, 15, 48) == std::string(48, ' ') ? 0 : 2);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 // Print jobs: the readiness panel in both layouts, the recovery after a
-// failure, and the short printer prompt.
+// failure (a settings file that is no file named as such), and the short
+// printer prompt.
 #include "widgets/print_job.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "pc/keys.h"
+#include "records/printer_codes.h"
+#include "records/printer_settings.h"
 #include "records/record_file.h"
 #include "tests/unit/test_support.h"
 
@@ -178,7 +183,9 @@ TEST(Recovery, TwoFailuresThenEscapeGiveTwoMessagesAndNoFormFeed) {
 
 TEST(Recovery, AnyFailureOfTheBodyIsCaught) {
   const std::function<void()> failures[] = {
-      [] { throw RecordFileError("TYPESTYL.DAT: cannot open"); },
+      [] {
+        throw RecordFileError("TYPESTYL.DAT", RecordFault::Unusable, "TYPESTYL.DAT: cannot open");
+      },
       [] { throw std::runtime_error("disk full"); },
   };
   for (const auto& fail : failures) {
@@ -192,6 +199,56 @@ TEST(Recovery, AnyFailureOfTheBodyIsCaught) {
     EXPECT_EQ(job.h.device.jobsAbandoned, 1);
     job.h.printer.line("next");
     EXPECT_EQ(job.h.device.bytes, "next\r\n");
+  }
+}
+
+// A settings file that is no ordinary file, or a link that is not followed,
+// is named in the failure's place (the printer is not to blame), in its
+// colours, and the job can be started again once it is mended.
+TEST(Recovery, ASettingsFileThatIsNoFileIsNamed) {
+  struct Case {
+    const char* file;
+    std::function<void()> make;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"TYPESTYL.DAT", [] { std::filesystem::create_directory("TYPESTYL.DAT"); },
+       " TYPESTYL.DAT IS NOT AN ORDINARY FILE!    "},
+      {"PRNTPORT.DAT", [] { ASSERT_EQ(::mkfifo("PRNTPORT.DAT", 0600), 0); },
+       " PRNTPORT.DAT IS NOT AN ORDINARY FILE!    "},
+      {"PRNTPORT.DAT",
+       [] {
+         std::filesystem::create_directory("elsewhere");
+         std::filesystem::create_symlink("elsewhere", "PRNTPORT.DAT");
+       },
+       " PRNTPORT.DAT IS NOT AN ORDINARY FILE!    "},
+      {"TYPESTYL.DAT", [] { std::filesystem::create_symlink("missing", "TYPESTYL.DAT"); },
+       " TYPESTYL.DAT IS A LINK NOT FOLLOWED!     "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Job job;
+    c.make();
+    std::string shown;
+    uint8_t attr = 0;
+    job.h.backend.type("  ");
+    int runs = 0;
+    bool mended = false;
+    // The failure is read at its wait, and the file mended before the key.
+    job.h.backend.onWait([&](const Screen& screen) {
+      if (mended || screen.text(20, 20, 42) == std::string(42, ' ')) return;
+      shown = screen.text(20, 20, 42);
+      attr = screen.at(20, 21).attr;
+      std::filesystem::remove_all(c.file);
+      mended = true;
+    });
+    EXPECT_TRUE(job.run(PanelLayout::Chart, [&] {
+      ++runs;
+      applyPrinterSettings(job.h.printer, readPrinterSettings());
+    }));
+    EXPECT_EQ(shown, c.message);
+    EXPECT_EQ(attr, 0x8E);
+    EXPECT_EQ(runs, 2);
   }
 }
 

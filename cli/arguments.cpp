@@ -164,7 +164,7 @@ int spanDays(const Typed& typed, const Date& first, const Date& today, int byDef
 
 ChartCommand chartCommand(const Typed& typed, const Date& today) {
   ChartCommand chart;
-  chart.person = personArguments(texts::kChart, typed.arguments, 1, today)[0];
+  chart.persons = personArguments(texts::kChart, typed.arguments, 1, today);
   chart.from = dateOf(texts::kFromOption, typed.from, today);
   chart.days = spanDays(typed, chart.from, today, chart.days);
   chart.spacing = spacingOf(typed.spacing);

@@ -13,6 +13,7 @@
 #include "cli/person.h"
 #include "compose/chart.h"
 #include "core/calendar.h"
+#include "core/trend.h"
 
 namespace trv {
 
@@ -37,12 +38,22 @@ struct InteractiveCommand {
 struct ShowTextCommand {
   std::string text;
 };
+// The size of the curves, in pixels.
+struct CurveSize {
+  int width = 1200;
+  int height = 600;
+};
 struct ChartCommand {
-  PersonArgument person;
+  // One, or several for the formats that put persons side by side.
+  std::vector<PersonArgument> persons;
   Date from;
   int days = 30;
   Spacing spacing = Spacing::Single;
   bool cover = false;
+  // The cycles of the data formats and the curves, in order.
+  std::vector<TrendCycle> cycles = {TrendCycle::Physical, TrendCycle::Emotional,
+                                    TrendCycle::Intellectual};
+  CurveSize size;
   Output output;
 };
 struct ForecastCommand {

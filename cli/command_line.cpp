@@ -1,31 +1,34 @@
-// Running a command: its persons found, its output made whole in memory,
-// then written; any failure before the write leaves nothing written.
+// Running a command: its persons found and its values checked, then its
+// output made and written as it is made; any failure before the first
+// byte leaves nothing written.
 #include "cli/command_line.h"
+
+#include <time.h>
 
 #include <algorithm>
 
 #include "cli/arguments.h"
-#include "cli/chart_data.h"
 #include "cli/cli_texts.h"
 #include "cli/data_files.h"
 #include "cli/encoding.h"
 #include "cli/errors.h"
 #include "cli/names_command.h"
 #include "cli/output.h"
-#include "cli/pictures.h"
 #include "cli/printed_job.h"
-#include "cli/report_data.h"
 #include "compose/chart_job.h"
 #include "compose/comparison_report.h"
 #include "compose/forecast.h"
+#include "formats/chart_data.h"
+#include "formats/curves_svg.h"
+#include "formats/ics.h"
+#include "formats/pictures.h"
+#include "formats/report_data.h"
 
 namespace trv {
 
 namespace {
 
 namespace texts = cli_texts;
-
-constexpr size_t kRoomForCoverAndHeadings = 16384;
 
 // The request of the dialogs for a person and a first date.
 ChartRequest requestFor(const Person& person, const Date& first) {
@@ -38,59 +41,107 @@ ChartRequest requestFor(const Person& person, const Date& first) {
   return request;
 }
 
+DataPerson dataPerson(const Person& person) { return {person.name, person.birthdate}; }
+
 // A printed job in the text or PDF format.
-std::string jobAs(Format format, const std::string& job) {
-  return format == Format::Pdf ? printedPdf(job) : printedText(job);
+void writeJob(Format format, const std::string& job, ByteWriter& out) {
+  if (format == Format::Pdf) {
+    out.put(printedPdf(job));
+  } else {
+    writePrintedText(job, out);
+  }
 }
 
-std::string chartOutput(const ChartCommand& chart, const Date& today) {
-  ChartRequest request = requestFor(resolvePerson(chart.person), chart.from);
-  request.days = chart.days;
-  request.coverSheet = chart.cover;
-  request.spacing = chart.spacing;
+// Now in UTC, "YYYYMMDDTHHMMSSZ", the stamp of a calendar's events.
+std::string utcStamp() {
+  const time_t now = ::time(nullptr);
+  struct tm utc {};
+  ::gmtime_r(&now, &utc);
+  char text[32];
+  ::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+Producer chartOutput(const ChartCommand& chart, const Date& today) {
+  DataChart data;
+  for (const PersonArgument& person : chart.persons) {
+    data.persons.push_back(dataPerson(resolvePerson(person)));
+  }
+  data.from = chart.from;
+  data.days = chart.days;
+  data.cycles = chart.cycles;
+  CurveOptions curves;
+  curves.width = chart.size.width;
+  curves.height = chart.size.height;
+  curves.today = today;
   switch (chart.output.format) {
     case Format::Csv:
-      return chartCsv(request);
+      return [data](ByteWriter& out) { writeChartCsv(data, out); };
     case Format::Json:
-      return chartJson(request);
+      return [data](ByteWriter& out) { writeChartJson(data, out); };
     case Format::Ics:
-      return chartPicture(request, Picture::Calendar);
+      return [data, stamp = utcStamp()](ByteWriter& out) { writeChartIcs(data, stamp, out); };
     case Format::Svg:
-      return chartPicture(request, Picture::Svg);
+      return [data, curves](ByteWriter& out) { writeChartSvg(data, curves, out); };
     case Format::Png:
-      return chartPicture(request, Picture::Png);
+      // The module is loaded before a byte is written.
+      loadPicturesModule();
+      return [data, curves](ByteWriter& out) { writeChartPng(data, curves, out); };
     case Format::Text:
     case Format::Pdf:
       break;
   }
+  const Person person{data.persons.front().name, data.persons.front().birthdate};
+  ChartRequest request = requestFor(person, chart.from);
+  request.days = chart.days;
+  request.coverSheet = chart.cover;
+  request.spacing = chart.spacing;
   const ChartPrintSetup setup{printerSettings(),
                               chart.cover ? preparerMessage() : std::vector<std::string>{}, today};
-  if (chart.output.format == Format::Pdf) return printedPdf(chartJobBytes(request, setup));
-  // The text as the pages are composed, without the job's bytes in between;
-  // most days take no more than two lines of 80 characters.
-  TextPrinter text;
-  text.reserve(static_cast<size_t>(request.days) * 2 * 81 + kRoomForCoverAndHeadings);
-  PrinterStream printer(text);
-  composeChartJob(printer, request, setup);
-  printer.endJob();
-  return text.take();
+  if (chart.output.format == Format::Pdf) {
+    return [pdf = printedPdf(chartJobBytes(request, setup))](ByteWriter& out) { out.put(pdf); };
+  }
+  // The text as the pages are composed, without the job's bytes in between.
+  return [request, setup](ByteWriter& out) {
+    TextPrinter text(out);
+    PrinterStream printer(text);
+    composeChartJob(printer, request, setup);
+    printer.endJob();
+  };
 }
 
-std::string forecastOutput(const ForecastCommand& forecast) {
-  const ChartRequest request = requestFor(resolvePerson(forecast.person), forecast.date);
-  if (forecast.output.format == Format::Json) return forecastJson(request);
-  return jobAs(forecast.output.format, forecastPageBytes(request));
+Producer forecastOutput(const ForecastCommand& forecast) {
+  const Person person = resolvePerson(forecast.person);
+  if (forecast.output.format == Format::Json) {
+    return [person = dataPerson(person), date = forecast.date](ByteWriter& out) {
+      writeForecastJson(person, date, out);
+    };
+  }
+  return [format = forecast.output.format,
+          job = forecastPageBytes(requestFor(person, forecast.date))](ByteWriter& out) {
+    writeJob(format, job, out);
+  };
 }
 
-std::string compatOutput(const CompatCommand& compat) {
+Producer compatOutput(const CompatCommand& compat) {
   const Person first = resolvePerson(compat.first);
   const Person second = resolvePerson(compat.second);
-  if (compat.output.format == Format::Json) return compatJson(first, second, compat.date);
+  if (compat.output.format == Format::Json) {
+    return [first = dataPerson(first), second = dataPerson(second),
+            date = compat.date](ByteWriter& out) { writeCompatJson(first, second, date, out); };
+  }
   const ComparisonReport report{
       {first.name, comparisonPositions(first.birthdate, compat.date).positions},
       {second.name, comparisonPositions(second.birthdate, compat.date).positions},
       compat.date};
-  return jobAs(compat.output.format, comparisonReportBytes(report));
+  return [format = compat.output.format, job = comparisonReportBytes(report)](ByteWriter& out) {
+    writeJob(format, job, out);
+  };
+}
+
+// The bytes of a text made whole.
+Producer textOutput(std::string text) {
+  return [text = std::move(text)](ByteWriter& out) { out.put(text); };
 }
 
 void run(const Command& command, CommandLineContext& context) {
@@ -106,15 +157,15 @@ void run(const Command& command, CommandLineContext& context) {
     write(compat->output, [&] { return compatOutput(*compat); });
   } else if (const auto* list = std::get_if<NamesListCommand>(&command)) {
     const NamesListing listing = namesListing(list->format);
-    write({list->format, ""}, [&] { return listing.text; });
+    write({list->format, ""}, [&] { return textOutput(listing.text); });
     if (listing.entries == 0) context.err << texts::kMessageStart << texts::kNoNames << '\n';
   } else if (const auto* add = std::get_if<NamesAddCommand>(&command)) {
     const int n = addName(*add);
-    write({}, [&] { return std::to_string(n) + "\n"; });
+    write({}, [&] { return textOutput(std::to_string(n) + "\n"); });
   } else if (const auto* remove = std::get_if<NamesRemoveCommand>(&command)) {
     removeName(*remove);
   } else if (const auto* show = std::get_if<ShowTextCommand>(&command)) {
-    write({}, [&] { return show->text; });
+    write({}, [&] { return textOutput(show->text); });
   }
 }
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "cli/chart_data.h"
+#include "formats/chart_data.h"
 #include "cli/cli_texts.h"
 #include "cli/data_files.h"
 #include "cli/dates.h"

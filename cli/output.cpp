@@ -1,5 +1,6 @@
 // Writing standard output, and a file through a temporary file and a rename
-// (a device or a pipe as it is), found under the link rules.
+// (a device or a pipe as it is), found under the link rules, a bufferful at
+// a time.
 #include "cli/output.h"
 
 #include <fcntl.h>
@@ -77,9 +78,10 @@ class TemporaryFile {
     (void)::fchown(fd_.get(), static_cast<uid_t>(-1), replaced->st_gid);
     return ::fchmod(fd_.get(), replaced->st_mode & 0777) == 0;
   }
-  // Writes the bytes, makes them durable and renames the file into place.
-  bool commit(std::string_view bytes) {
-    if (!writeAll(fd_.get(), bytes) || ::fsync(fd_.get()) != 0 || !fd_.close()) return false;
+  int fd() const { return fd_.get(); }
+  // Makes the bytes written durable and renames the file into place.
+  bool commit() {
+    if (::fsync(fd_.get()) != 0 || !fd_.close()) return false;
     if (::renameat(directory_, name_.c_str(), directory_, target_.c_str()) != 0) return false;
     name_.clear();
     return true;
@@ -96,10 +98,36 @@ class TemporaryFile {
 // into: it is written as it is.
 bool isStream(const struct stat& st) { return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode); }
 
-bool writeStream(const LinkedPlace& place, std::string_view bytes) {
-  UniqueFd fd(
-      ::openat(place.directory.get(), place.name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-  return fd && writeAll(fd.get(), bytes) && fd.close();
+// The bytes to a descriptor; what cannot be written is told as the file's
+// failure.
+class FdSink : public ByteSink {
+ public:
+  FdSink(int fd, const std::string& what) : fd_(fd), what_(what) {}
+  void write(std::string_view bytes) override {
+    if (!writeAll(fd_, bytes)) cannotWrite(what_);
+  }
+
+ private:
+  int fd_;
+  const std::string& what_;
+};
+
+class StreamSink : public ByteSink {
+ public:
+  explicit StreamSink(std::ostream& out) : out_(out) {}
+  void write(std::string_view bytes) override {
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out_) cannotWrite(texts::kStandardOutput);
+  }
+
+ private:
+  std::ostream& out_;
+};
+
+void produceInto(ByteSink& sink, const Producer& produce) {
+  ByteWriter writer(sink);
+  produce(writer);
+  writer.flush();
 }
 
 }  // namespace
@@ -111,9 +139,10 @@ void checkDestination(const Output& output, bool outIsTerminal) {
   }
 }
 
-void deliver(const Output& output, std::string_view bytes, std::ostream& out) {
+void deliver(const Output& output, const Producer& produce, std::ostream& out) {
   if (output.file.empty()) {
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    StreamSink sink(out);
+    produceInto(sink, produce);
     out.flush();
     if (!out) cannotWrite(texts::kStandardOutput);
     return;
@@ -124,7 +153,12 @@ void deliver(const Output& output, std::string_view bytes, std::ostream& out) {
   const bool replaces = place.exists && ::fstatat(place.directory.get(), place.name.c_str(),
                                                   &existing, AT_SYMLINK_NOFOLLOW) == 0;
   if (replaces && isStream(existing)) {
-    if (!writeStream(place, bytes)) cannotWrite(what);
+    UniqueFd fd(
+        ::openat(place.directory.get(), place.name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) cannotWrite(what);
+    FdSink sink(fd.get(), what);
+    produceInto(sink, produce);
+    if (!fd.close()) cannotWrite(what);
     return;
   }
   // A file that is there but write-protected is kept, as the shell's ">"
@@ -133,9 +167,10 @@ void deliver(const Output& output, std::string_view bytes, std::ostream& out) {
     cannotWrite(what);
   }
   TemporaryFile file(place);
-  if (!file.created() || !file.takeOver(replaces ? &existing : nullptr) || !file.commit(bytes)) {
-    cannotWrite(what);
-  }
+  if (!file.created() || !file.takeOver(replaces ? &existing : nullptr)) cannotWrite(what);
+  FdSink sink(file.fd(), what);
+  produceInto(sink, produce);
+  if (!file.commit()) cannotWrite(what);
 }
 
 }  // namespace trv

@@ -1,26 +1,30 @@
-// Where a command's bytes go: standard output, or a file that is written
-// whole or not at all (a temporary file beside it, then renamed into its
-// place, with the mode and group of the file it replaces). A symbolic link
-// is followed under the link rules (posix/link_rules.h): only when it and
-// every link after it belong to the user or to root, and only to an
-// ordinary file that exists, which is then replaced beside it. A device or
-// a pipe named as the file is written as it is.
+// Where a command's bytes go as they are made: standard output, or a file
+// that is written whole or not at all (streamed into a temporary file
+// beside it, then renamed into its place, with the mode and group of the file it replaces). A
+// symbolic link is followed under the link rules (posix/link_rules.h): only when it and every link
+// after it belong to the user or to root, and only to an ordinary file that exists, which is then
+// replaced beside it. A device or a pipe named as the file is written as it is.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "cli/arguments.h"
+#include "formats/byte_output.h"
 
 namespace trv {
 
 // A binary format is refused on a terminal. Throws UsageError.
 void checkDestination(const Output& output, bool outIsTerminal);
 
-// The bytes to the output's file, or to out when it names none. Throws
-// CommandFailure; a file that could not be written whole is left as it
-// was.
-void deliver(const Output& output, std::string_view bytes, std::ostream& out);
+// Makes a command's bytes into the writer given.
+using Producer = std::function<void(ByteWriter&)>;
+
+// The bytes made to the output's file, or to out when it names none.
+// Throws CommandFailure, and what the producer throws; a file that could
+// not be written whole is left as it was.
+void deliver(const Output& output, const Producer& produce, std::ostream& out);
 
 }  // namespace trv

@@ -37,22 +37,21 @@ void TextPrinter::write(std::string_view bytes) {
     }
     size_t end = at;
     while (end < bytes.size() && plain(bytes[end])) ++end;
-    text_.append(bytes.substr(at, end - at));
+    out_.put(bytes.substr(at, end - at));
     if (end == bytes.size()) break;
     const auto byte = static_cast<uint8_t>(bytes[end]);
     if (bytes[end] == kEscape) {
       afterEscape_ = true;
     } else if (byte >= 127) {
-      text_ += cp437ToUtf8(byte);
+      out_.put(cp437ToUtf8(byte));
     }
     at = end + 1;
   }
 }
 
-std::string printedText(std::string_view job) {
-  TextPrinter printer;
+void writePrintedText(std::string_view job, ByteWriter& out) {
+  TextPrinter printer(out);
   printer.write(job);
-  return printer.take();
 }
 
 std::string printedPdf(std::string_view job) { return jobPdf(job); }

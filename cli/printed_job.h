@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/byte_output.h"
 #include "pc/printer.h"
 
 namespace trv {
@@ -16,20 +17,17 @@ namespace trv {
 // other control codes left out.
 class TextPrinter : public PrinterDevice {
  public:
+  explicit TextPrinter(ByteWriter& out) : out_(out) {}
   void write(std::string_view bytes) override;
-  // Room for this much text, so that a long job's text is not moved as it
-  // grows.
-  void reserve(size_t bytes) { text_.reserve(bytes); }
-  std::string take() { return std::move(text_); }
 
  private:
-  std::string text_;
+  ByteWriter& out_;
   bool afterEscape_ = false;  // an escape came; the byte after it says how long
   int toSkip_ = 0;            // bytes of an escape sequence still to come
 };
 
 // The text of a whole job.
-std::string printedText(std::string_view job);
+void writePrintedText(std::string_view job, ByteWriter& out);
 
 // The sheets the virtual 9-pin printer fills with the job, as a PDF on the
 // paper of the locale, as a print queue gets it. Throws std::runtime_error

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/curves.h"
-#include "cli/ics.h"
+#include "formats/curves_svg.h"
+#include "formats/ics.h"
 #include "tests/e2e/harness.h"
 #include "tests/job_text.h"
 
@@ -163,8 +163,6 @@ std::string withoutStamps(const std::string& ics) {
   return kept;
 }
 
-// Made by the module that trvl loads for them, they are the chart's calendar
-// and curves for the request.
 // In a locale of ISO 8859-1 a name given as an argument is read in it, as
 // the same name typed: ø, which code page 437 lacks, is o in both, é is
 // the code page's é; upper-cased it is the code page's É, which the text
@@ -217,13 +215,10 @@ TEST(CommandLine, ArgumentsAreReadInTheLocalesCharsetAsTypedTextIs) {
   EXPECT_EQ(s.file("NAMES.DAT"), before);
 }
 
+// The chart's calendar and curves are those its writers make for the
+// request (the PNG by the module that trvl loads for it).
 TEST(CommandLine, TheChartsCalendarAndCurves) {
-  ChartRequest request;
-  request.name = "Ren\x82 Lee";
-  request.birthdate = {12, 25, 1960};
-  request.firstDate = {12, 20, 1995};
-  request.dayCount = daysBetween(request.birthdate, request.firstDate);
-  request.days = 90;
+  const DataChart data{{{"Ren\x82 Lee", {12, 25, 1960}}}, {12, 20, 1995}, 90};
   const std::vector<std::string> chart = {"chart",      "René Lee", "1960-12-25", "--from",
                                           "1995-12-20", "--days",   "90",         "-f"};
   const auto written = [&](const std::string& format) {
@@ -234,8 +229,17 @@ TEST(CommandLine, TheChartsCalendarAndCurves) {
     EXPECT_EQ(run.status, 0) << run.err;
     return run.out;
   };
-  EXPECT_EQ(withoutStamps(written("ics")), withoutStamps(chartIcs(request)));
-  EXPECT_EQ(written("svg"), chartCurves(request, CurveFormat::Svg));
+  const auto made = [](const auto& write) {
+    StringSink sink;
+    ByteWriter out(sink);
+    write(out);
+    out.flush();
+    return sink.take();
+  };
+  EXPECT_EQ(withoutStamps(written("ics")),
+            withoutStamps(made([&](ByteWriter& out) { writeChartIcs(data, "", out); })));
+  EXPECT_EQ(written("svg"),
+            made([&](ByteWriter& out) { writeChartSvg(data, CurveOptions{}, out); }));
   // A PNG's pixels follow the fonts of the process that drew it: only its
   // signature and its size are the same anywhere.
   const std::string png = written("png");

@@ -185,9 +185,9 @@ TEST(CommandLineArguments, TheSpanByItsLastDay) {
 
 TEST(CommandLineArguments, ChartTakesItsOptionsAndDefaults) {
   const auto chart = parsed<ChartCommand>({"chart", "Ann Lee", "1970-01-01"});
-  EXPECT_EQ(chart.person.kind, PersonArgument::Kind::Typed);
-  EXPECT_EQ(chart.person.name, "Ann Lee");
-  EXPECT_EQ(chart.person.birthdate, (Date{1, 1, 1970}));
+  EXPECT_EQ(chart.persons[0].kind, PersonArgument::Kind::Typed);
+  EXPECT_EQ(chart.persons[0].name, "Ann Lee");
+  EXPECT_EQ(chart.persons[0].birthdate, (Date{1, 1, 1970}));
   EXPECT_EQ(chart.from, kToday);
   EXPECT_EQ(chart.days, 30);
   EXPECT_EQ(chart.spacing, Spacing::Single);
@@ -199,8 +199,8 @@ TEST(CommandLineArguments, ChartTakesItsOptionsAndDefaults) {
   const auto c =
       parsed<ChartCommand>({"chart", "--days", "32767", "José", "--cover", "02291996", "--from",
                             "12-31-1999", "--spacing", "lines", "-f", "pdf", "-o", "chart.pdf"});
-  EXPECT_EQ(c.person.name, "Jos\x82");
-  EXPECT_EQ(c.person.birthdate, (Date{2, 29, 1996}));
+  EXPECT_EQ(c.persons[0].name, "Jos\x82");
+  EXPECT_EQ(c.persons[0].birthdate, (Date{2, 29, 1996}));
   EXPECT_EQ(c.from, (Date{12, 31, 1999}));
   EXPECT_EQ(c.days, 32767);
   EXPECT_EQ(c.spacing, Spacing::DoubleWithLines);
@@ -209,8 +209,8 @@ TEST(CommandLineArguments, ChartTakesItsOptionsAndDefaults) {
   EXPECT_EQ(c.output.file, "chart.pdf");
 
   const auto dashed = parsed<ChartCommand>({"chart", "--", "-x-", "today"});
-  EXPECT_EQ(dashed.person.name, "-x-");
-  EXPECT_EQ(dashed.person.birthdate, kToday);
+  EXPECT_EQ(dashed.persons[0].name, "-x-");
+  EXPECT_EQ(dashed.persons[0].birthdate, kToday);
 }
 
 TEST(CommandLineArguments, PersonsTypedOrFromTheNamesDatabase) {

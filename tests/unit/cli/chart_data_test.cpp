@@ -4,7 +4,7 @@
 // letters standing at the columns of the three positions, the marks after
 // the date and the special-day lines before it; the percentages against
 // the sine itself. Also the CSV quoting and the names listing.
-#include "cli/chart_data.h"
+#include "formats/chart_data.h"
 
 #include <gtest/gtest.h>
 
@@ -169,11 +169,12 @@ TEST(ChartData, CsvRowsAreTheDaysOfThePrintedChart) {
     ASSERT_EQ(printed.size(), static_cast<size_t>(r.days));
     const std::vector<Row> rows = readCsv(runTrvl(with(r.arguments, {"-f", "csv"})).out);
     ASSERT_EQ(rows.size(), static_cast<size_t>(r.days) + 1);
-    EXPECT_EQ(rows[0], Row(kChartColumns.begin(), kChartColumns.end()));
+    EXPECT_EQ(Row(rows[0].begin(), rows[0].begin() + kChartColumns.size()),
+              Row(kChartColumns.begin(), kChartColumns.end()));
     int specialDays = 0;
     for (size_t k = 1; k < rows.size(); ++k) {
       const Row& row = rows[k];
-      ASSERT_EQ(row.size(), kChartColumns.size());
+      ASSERT_EQ(row.size(), rows[0].size());
       const std::string date = datePart(row[0], row[1]);
       ASSERT_TRUE(printed.count(date)) << date;
       const PrintedDay& day = printed.at(date);
@@ -204,17 +205,31 @@ TEST(ChartData, JsonHoldsThePersonAndTheDaysOfTheCsv) {
     EXPECT_EQ(json.at("person").at("name"), r.arguments[0]);
     EXPECT_EQ(json.at("person").at("birthdate"), r.arguments[1]);
     EXPECT_EQ(json.at("from"), r.arguments[3]);
-    EXPECT_EQ(json.at("days"), r.days);
-    const nlohmann::json& days = json.at("chart");
+    const nlohmann::json& days = json.at("days");
+    EXPECT_EQ(json.at("to"), days.back().at("date"));
     ASSERT_EQ(days.size(), rows.size() - 1);
+    const Row& header = rows[0];
+    const auto column = [&](const Row& row, const std::string& name) {
+      return row.at(
+          static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin()));
+    };
     for (size_t k = 0; k < days.size(); ++k) {
       const nlohmann::json& day = days[k];
       const Row& row = rows[k + 1];
-      ASSERT_EQ(day.size(), kChartColumns.size());
+      EXPECT_EQ(day.size(), 6u);
       EXPECT_EQ(day.at("date"), row[0]);
       EXPECT_EQ(day.at("weekday"), row[1]);
-      for (size_t c = 2; c < 6; ++c) EXPECT_EQ(day.at(kChartColumns[c]), std::stoll(row[c]));
-      for (size_t c = 6; c < 9; ++c) EXPECT_EQ(day.at(kChartColumns[c]), std::stod(row[c]));
+      EXPECT_EQ(day.at("days_lived"), std::stoll(row[2]));
+      for (const char* name : {"physical", "emotional", "intellectual"}) {
+        const nlohmann::json& cycle = day.at("cycles").at(name);
+        EXPECT_EQ(cycle.at("position"), std::stoll(column(row, name)));
+        EXPECT_EQ(cycle.at("percent"), std::stod(column(row, name + std::string("_pct"))));
+        EXPECT_EQ(cycle.at("trend"), column(row, name + std::string("_trend")));
+        EXPECT_EQ(cycle.at("phase"), column(row, name + std::string("_phase")));
+        EXPECT_EQ(cycle.at("next_turn").at("date"), column(row, name + std::string("_next_turn")));
+        EXPECT_EQ(cycle.at("next_turn").at("kind"),
+                  column(row, name + std::string("_next_turn_kind")));
+      }
       std::string marks;
       for (const auto& mark : day.at("critical"))
         marks += (marks.empty() ? "" : " ") + mark.get<std::string>();

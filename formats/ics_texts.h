@@ -7,7 +7,9 @@ inline constexpr const char* kProductId = "-//TRIVELO//TRIVELO Biorhythm Chart//
 // Event identifiers: the day, the birthdate, the name, then this.
 inline constexpr const char* kUidEnd = "@trivelo";
 
-// "Critical day: " and the crossings of the day, joined by ", ".
+// The person's name in capitals, this, "Critical day: " and the crossings
+// of the day, joined by ", ".
+inline constexpr const char* kNameEnd = ": ";
 inline constexpr const char* kSummaryStart = "Critical day: ";
 inline constexpr const char* kSummaryJoin = ", ";
 
@@ -20,8 +22,7 @@ inline constexpr const char* kDescending = " descending";
 // The description: the name in capitals, this, the birthdate.
 inline constexpr const char* kBorn = ", born ";
 
-// Failures of libical.
-inline constexpr const char* kCannotBuild = "cannot build the calendar";
-inline constexpr const char* kCannotWrite = "cannot write the calendar";
+// The calendar's name: the chart's screen title and the names, joined.
+inline constexpr const char* kNamesJoin = ", ";
 
 }  // namespace trv::ics_text

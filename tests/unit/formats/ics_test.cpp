@@ -1,6 +1,7 @@
 // The chart's calendar: it parses back with libical, with one all-day event
-// for each critical day, found here from the periods themselves.
-#include "cli/ics.h"
+// for each critical day of each person, found here from the periods
+// themselves, at both ends of the calendar's range.
+#include "formats/ics.h"
 
 #include <gtest/gtest.h>
 #include <libical/ical.h>
@@ -12,19 +13,31 @@
 #include <set>
 #include <string>
 
+#include "tests/unit/test_support.h"
+
 namespace trv {
 namespace {
 
 using namespace std::chrono;
 
-ChartRequest request(const std::string& name, const Date& first, const Date& birth, int days) {
-  ChartRequest r;
-  r.name = name;
-  r.firstDate = first;
-  r.birthdate = birth;
-  r.dayCount = daysBetween(birth, first);
-  r.days = days;
-  return r;
+DataChart request(const std::string& name, const Date& first, const Date& birth, int days) {
+  return {{{name, birth}}, first, days};
+}
+
+std::string chartIcs(const DataChart& chart) {
+  StringSink sink;
+  ByteWriter out(sink);
+  writeChartIcs(chart, "19950609T120000Z", out);
+  out.flush();
+  return sink.take();
+}
+
+// The calendar's own property.
+std::string calendarProperty(const std::string& ics, const std::string& name) {
+  const size_t at = ics.find("\r\n" + name + ":");
+  if (at == std::string::npos) return {};
+  const size_t start = at + 3 + name.size();
+  return ics.substr(start, ics.find("\r\n", start) - start);
 }
 
 std::string basic(const icaltimetype& t) {
@@ -102,7 +115,7 @@ TEST(ChartIcs, OneEventForEachCriticalDayWithItsCrossings) {
   ASSERT_EQ(events.size(), expected.size());
   for (const auto& [day, summary] : expected) {
     ASSERT_TRUE(events.contains(day)) << day;
-    EXPECT_EQ(events.at(day).summary, summary) << day;
+    EXPECT_EQ(events.at(day).summary, "LEE, ANN; JOSÉ: " + summary) << day;
     // The name in UTF-8, its comma and semicolon as they were.
     EXPECT_EQ(events.at(day).description, "LEE, ANN; JOSÉ, born 01-01-1970") << day;
   }
@@ -119,7 +132,7 @@ TEST(ChartIcs, ADayWithSeveralCrossingsIsOneEvent) {
       parsedEvents(chartIcs(request("Ann Lee", {2, 29, 1996}, {2, 29, 1996}, 1)));
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events.at("19960229").summary,
-            "Critical day: emotional ascending (E*), physical ascending (P+), "
+            "ANN LEE: Critical day: emotional ascending (E*), physical ascending (P+), "
             "intellectual ascending (I+)");
 }
 
@@ -131,14 +144,20 @@ TEST(ChartIcs, TheDaysAreThoseWhereACycleCrossesItsZeroLine) {
   const Case cases[] = {
       {{12, 20, 1999}, {2, 29, 1960}, 1000},  // over year ends and leap days
       {{6, 10, 1995}, {1, 1, 1970}, 1},       // a day without a crossing
-      {{1, 1, 1701}, {1, 1, 1701}, 400},
+      {{1, 1, 1701}, {1, 1, 1701}, 400},      // the first day of the range
+      {{12, 1, 2999}, {1, 1, 1701}, 100},     // into 3000
+      {{1, 1, 3001}, {1, 1, 1701}, 40},       // past it
+      {{10, 1, 4000}, {5, 17, 1990}, 92},     // to the last day of the range
+      {{5, 14, 1990}, {5, 17, 1990}, 30},     // before the birth: nothing then
   };
   for (const Case& c : cases) {
-    const int32_t lived = daysBetween(c.birth, c.first);
-    std::set<std::string> expected;
     const sys_days first = year{c.first.year} / c.first.month / c.first.day;
+    const sys_days birth = year{c.birth.year} / c.birth.month / c.birth.day;
+    const int32_t lived = static_cast<int32_t>((first - birth).count());
+    std::set<std::string> expected;
     for (int k = 0; k < c.days; ++k) {
       const int32_t d = lived + k;
+      if (d < 0) continue;
       if (d % 23 == 0 || d % 23 == 11 || d % 28 == 0 || d % 28 == 14 || d % 33 == 0 ||
           d % 33 == 16) {
         expected.insert(basic(year_month_day{first + days{k}}));
@@ -151,6 +170,48 @@ TEST(ChartIcs, TheDaysAreThoseWhereACycleCrossesItsZeroLine) {
     }
     EXPECT_EQ(found, expected) << dateText(c.first) << " " << c.days;
   }
+}
+
+// A family's calendar: each person's events under the person's name, the
+// calendar named after them all, the identifiers the same in every run.
+TEST(ChartIcs, AFamilysCalendar) {
+  const DataChart family{{{"Ann Lee", {1, 1, 1970}}, {"Bob Lee", {7, 4, 1968}}}, {6, 9, 1995}, 30};
+  const std::string ics = chartIcs(family);
+  EXPECT_EQ(calendarProperty(ics, "X-WR-CALNAME"), "BIORHYTHM FOR ANN LEE\\, BOB LEE");
+  std::map<std::string, int> byName;
+  std::unique_ptr<icalcomponent, ComponentFree> calendar(icalparser_parse_string(ics.c_str()));
+  ASSERT_TRUE(calendar);
+  std::set<std::string> uids;
+  for (icalcomponent* e = icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT);
+       e != nullptr; e = icalcomponent_get_next_component(calendar.get(), ICAL_VEVENT_COMPONENT)) {
+    const std::string summary = icalcomponent_get_summary(e);
+    ++byName[summary.substr(0, summary.find(':'))];
+    EXPECT_TRUE(uids.insert(icalcomponent_get_uid(e)).second);
+  }
+  // Ann's six days (above), and Bob's, counted from his periods here.
+  const auto bobLived = (sys_days{year{1995} / June / 9} - sys_days{year{1968} / July / 4}).count();
+  int bob = 0;
+  for (int k = 0; k < 30; ++k) {
+    const auto d = bobLived + k;
+    bob +=
+        d % 23 == 0 || d % 23 == 11 || d % 28 == 0 || d % 28 == 14 || d % 33 == 0 || d % 33 == 16;
+  }
+  EXPECT_EQ(byName["ANN LEE"], 6);
+  EXPECT_EQ(byName["BOB LEE"], bob);
+  EXPECT_EQ(byName.size(), 2u);
+  EXPECT_EQ(chartIcs(family), ics) << "the same bytes again";
+}
+
+// A long name is folded into lines of at most 75 octets, never inside a
+// character, and reads back whole.
+TEST(ChartIcs, LongLinesAreFolded) {
+  const std::string name = "Jos\x82 " + std::string(60, 'A') + " \x82";
+  const std::string ics = chartIcs(request(name, {2, 29, 1996}, {2, 29, 1996}, 1));
+  for (const std::string& line : test::split(ics, "\r\n")) EXPECT_LE(line.size(), 75u) << line;
+  const std::map<std::string, Event> events = parsedEvents(ics);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events.at("19960229").description,
+            "JOSÉ " + std::string(60, 'A') + " É, born 02-29-1996");
 }
 
 }  // namespace

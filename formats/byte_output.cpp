@@ -1,0 +1,69 @@
+// The writer's buffer and its numbers and dates.
+#include "formats/byte_output.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace trv {
+
+namespace {
+
+// Two digits, with a leading zero.
+char* twoDigits(char* at, int n) {
+  at[0] = static_cast<char>('0' + n / 10 % 10);
+  at[1] = static_cast<char>('0' + n % 10);
+  return at + 2;
+}
+
+char* fourDigits(char* at, int n) { return twoDigits(twoDigits(at, n / 100), n % 100); }
+
+}  // namespace
+
+ByteWriter::ByteWriter(ByteSink& sink)
+    : sink_(sink),
+      buffer_(new char[kBufferSize]),
+      at_(buffer_.get()),
+      end_(buffer_.get() + kBufferSize) {}
+
+void ByteWriter::drain() {
+  sink_.write({buffer_.get(), static_cast<size_t>(at_ - buffer_.get())});
+  at_ = buffer_.get();
+}
+
+void ByteWriter::flush() {
+  if (at_ != buffer_.get()) drain();
+}
+
+void ByteWriter::putLong(std::string_view text) {
+  drain();
+  if (text.size() >= kBufferSize) {
+    sink_.write(text);
+    return;
+  }
+  at_ = std::copy(text.begin(), text.end(), at_);
+}
+
+void ByteWriter::tenths(int tenths) {
+  room();
+  if (tenths < 0) *at_++ = '-';
+  const int whole = std::abs(tenths);
+  at_ = std::to_chars(at_, end_, whole / 10).ptr;
+  *at_++ = '.';
+  *at_++ = static_cast<char>('0' + whole % 10);
+}
+
+void ByteWriter::isoDate(const Date& date) {
+  room();
+  at_ = fourDigits(at_, date.year);
+  *at_++ = '-';
+  at_ = twoDigits(at_, date.month);
+  *at_++ = '-';
+  at_ = twoDigits(at_, date.day);
+}
+
+void ByteWriter::basicDate(const Date& date) {
+  room();
+  at_ = twoDigits(twoDigits(fourDigits(at_, date.year), date.month), date.day);
+}
+
+}  // namespace trv

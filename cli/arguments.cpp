@@ -12,6 +12,7 @@
 #include "cli/dates.h"
 #include "cli/encoding.h"
 #include "cli/errors.h"
+#include "formats/curves.h"
 #include "records/names_file.h"
 
 namespace trv {
@@ -50,6 +51,8 @@ struct Typed {
   TypedValue format;
   TypedValue file;
   TypedValue entry;
+  TypedValue cycles;
+  TypedValue size;
   bool cover = false;
 };
 
@@ -91,6 +94,16 @@ constexpr unsigned formatBits(std::initializer_list<Format> formats) {
   return bits;
 }
 
+// A whole number of digits alone, or nothing.
+std::optional<int> wholeNumber(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  if (!std::all_of(text.begin(), text.end(),
+                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+    return std::nullopt;
+  }
+  return std::stoi(text);
+}
+
 // The formats an option does something for, where it does not for every
 // format of its command; given with any other, it is refused.
 struct OptionFit {
@@ -101,16 +114,56 @@ struct OptionFit {
 constexpr OptionFit kOptionFits[] = {
     {"trvl chart", "--spacing", formatBits({Format::Text, Format::Pdf})},
     {"trvl chart", "--cover", formatBits({Format::Text, Format::Pdf})},
+    {"trvl chart", "--cycles", formatBits({Format::Csv, Format::Json, Format::Svg, Format::Png})},
+    {"trvl chart", "--size", formatBits({Format::Svg, Format::Png})},
 };
 
-// A whole number of digits alone, or nothing.
-std::optional<int> wholeNumber(const std::string& text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  if (!std::all_of(text.begin(), text.end(),
-                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-    return std::nullopt;
+// The formats of the chart that put several persons side by side.
+constexpr unsigned kSideBySide =
+    formatBits({Format::Csv, Format::Json, Format::Ics, Format::Svg, Format::Png});
+
+// A cycle by its letter or name, in any case.
+std::optional<TrendCycle> cycleNamed(std::string_view text) {
+  for (size_t c = 0; c < kTrendCycles.size(); ++c) {
+    const std::string_view name = kTrendCycles[c].name;
+    const bool letter = c < kCycles.size() && text.size() == 1 &&
+                        std::toupper(static_cast<unsigned char>(text[0])) == kCycles[c].letter;
+    if (letter || sameLetters(text, name)) return static_cast<TrendCycle>(c);
   }
-  return std::stoi(text);
+  return std::nullopt;
+}
+
+// "P,E,intuitive": the cycles in the order given, each once; "all": the six.
+std::vector<TrendCycle> cyclesOf(const TypedValue& typed, std::vector<TrendCycle> cycles) {
+  if (!typed.given()) return cycles;
+  cycles.clear();
+  if (sameLetters(typed.text, texts::kCyclesAll)) {
+    for (size_t c = 0; c < kTrendCycles.size(); ++c) cycles.push_back(static_cast<TrendCycle>(c));
+    return cycles;
+  }
+  std::string_view rest = typed.text;
+  for (;;) {
+    const size_t comma = rest.find(',');
+    const std::optional<TrendCycle> cycle = cycleNamed(rest.substr(0, comma));
+    if (!cycle) throw UsageError(named(texts::kCyclesOption, typed.text) + texts::kCycleList);
+    if (std::find(cycles.begin(), cycles.end(), *cycle) == cycles.end()) cycles.push_back(*cycle);
+    if (comma == std::string_view::npos) return cycles;
+    rest.remove_prefix(comma + 1);
+  }
+}
+
+// "800x400".
+CurveSize sizeOf(const TypedValue& typed) {
+  if (!typed.given()) return {};
+  const size_t between = typed.text.find(texts::kSizeBetween);
+  const std::optional<int> width = wholeNumber(typed.text.substr(0, between));
+  const std::optional<int> height =
+      between == std::string::npos ? std::nullopt : wholeNumber(typed.text.substr(between + 1));
+  if (!width || !height || *width < kLeastCurvesWidth || *width > kMostCurvesSide ||
+      *height < kLeastCurvesHeight || *height > kMostCurvesSide) {
+    throw UsageError(named(texts::kSizeOption, typed.text) + texts::kSizeRange);
+  }
+  return {*width, *height};
 }
 
 int numberIn(std::string_view what, const std::string& text, int least, int most,
@@ -164,7 +217,8 @@ int spanDays(const Typed& typed, const Date& first, const Date& today, int byDef
 
 ChartCommand chartCommand(const Typed& typed, const Date& today) {
   ChartCommand chart;
-  chart.persons = personArguments(texts::kChart, typed.arguments, 1, today);
+  chart.persons =
+      somePersonArguments(texts::kChart, typed.arguments, texts::kMostChartPersons, today);
   chart.from = dateOf(texts::kFromOption, typed.from, today);
   chart.days = spanDays(typed, chart.from, today, chart.days);
   chart.spacing = spacingOf(typed.spacing);
@@ -172,6 +226,12 @@ ChartCommand chartCommand(const Typed& typed, const Date& today) {
   chart.output = outputOf(texts::kChart, typed,
                           {Format::Text, Format::Pdf, Format::Csv, Format::Json, Format::Ics,
                            Format::Svg, Format::Png});
+  if (chart.persons.size() > 1 && (kSideBySide & formatBits({chart.output.format})) == 0) {
+    throw UsageError(named(texts::kArgument, typed.arguments.back()) + texts::kSeveralPersons +
+                     formatName(chart.output.format));
+  }
+  chart.cycles = cyclesOf(typed.cycles, chart.cycles);
+  chart.size = sizeOf(typed.size);
   return chart;
 }
 
@@ -353,6 +413,8 @@ Command parseCommandLine(std::span<const std::string> arguments, const Date& tod
   addValue(chart, "--to", typed.to);
   addValue(chart, "--spacing", typed.spacing);
   chart->add_flag("--cover", typed.cover);
+  addValue(chart, "--cycles", typed.cycles);
+  addValue(chart, "--size", typed.size);
   addValue(forecast, "--date", typed.date);
   addValue(compat, "--date", typed.date);
 

@@ -47,6 +47,8 @@ inline constexpr const char* kFormatOption = "-f";
 inline constexpr const char* kEntryOption = "--entry";
 inline constexpr const char* kOutputOption = "-o";
 inline constexpr const char* kMonoOption = "--mono";
+inline constexpr const char* kCyclesOption = "--cycles";
+inline constexpr const char* kSizeOption = "--size";
 inline constexpr const char* kFile = "file";
 inline constexpr const char* kStandardOutput = "standard output";
 
@@ -105,6 +107,18 @@ inline constexpr const char* kNoSuchCharacter = ": the printer's character set h
 // ": longer than 23 characters"
 inline constexpr const char* kTooLong = ": longer than ";
 inline constexpr const char* kCharactersWord = " characters";
+// --cycles: a cycle by its letter or name, joined by commas, or all of them.
+inline constexpr const char* kCyclesAll = "all";
+inline constexpr const char* kCycleList =
+    ": the cycles are P, E, I, intuitive, aesthetic and spiritual, joined by commas, or all";
+// --size WIDTHxHEIGHT.
+inline constexpr char kSizeBetween = 'x';
+inline constexpr const char* kSizeRange =
+    ": the size is WIDTHxHEIGHT, 320 to 4000 pixels wide and 240 to 4000 high";
+// A chart of several persons.
+inline constexpr const char* kSeveralPersons =
+    ": several persons are put side by side in csv, json, ics, svg and png, not in ";
+inline constexpr size_t kMostChartPersons = 8;
 inline constexpr const char* kBinaryOnTerminal =
     ": not for a terminal; use -o FILE to write it to a file";
 

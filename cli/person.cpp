@@ -77,12 +77,15 @@ Person personOfEntry(const PersonEntry& entry, size_t n) {
 
 }  // namespace
 
-std::vector<PersonArgument> personArguments(std::string_view command,
-                                            std::span<const std::string> arguments, size_t count,
-                                            const Date& today) {
+namespace {
+
+// From least to most persons.
+std::vector<PersonArgument> readPersons(std::string_view command,
+                                        std::span<const std::string> arguments, size_t least,
+                                        size_t most, const Date& today) {
   std::vector<PersonArgument> persons;
   size_t at = 0;
-  while (persons.size() < count && at < arguments.size()) {
+  while (persons.size() < most && at < arguments.size()) {
     const std::string& first = arguments[at];
     if (!first.empty() && first[0] == kEntryMark) {
       persons.push_back(entryArgument(first));
@@ -97,11 +100,25 @@ std::vector<PersonArgument> personArguments(std::string_view command,
   if (at < arguments.size()) {
     throw UsageError(named(texts::kArgument, arguments[at]) + texts::kTooManyArguments);
   }
-  if (persons.size() < count) {
+  if (persons.size() < least) {
     throw UsageError(std::string(command) +
-                     (count == 1 ? texts::kPersonMissing : texts::kPersonsMissing));
+                     (least == 1 ? texts::kPersonMissing : texts::kPersonsMissing));
   }
   return persons;
+}
+
+}  // namespace
+
+std::vector<PersonArgument> personArguments(std::string_view command,
+                                            std::span<const std::string> arguments, size_t count,
+                                            const Date& today) {
+  return readPersons(command, arguments, count, count, today);
+}
+
+std::vector<PersonArgument> somePersonArguments(std::string_view command,
+                                                std::span<const std::string> arguments, size_t most,
+                                                const Date& today) {
+  return readPersons(command, arguments, 1, most, today);
 }
 
 Person resolvePerson(const PersonArgument& argument) {

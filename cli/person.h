@@ -27,6 +27,11 @@ std::vector<PersonArgument> personArguments(std::string_view command,
                                             std::span<const std::string> arguments, size_t count,
                                             const Date& today);
 
+// One person or more, up to most of them. Throws UsageError.
+std::vector<PersonArgument> somePersonArguments(std::string_view command,
+                                                std::span<const std::string> arguments, size_t most,
+                                                const Date& today);
+
 struct Person {
   std::string name;  // code page 437
   Date birthdate;    // one the calendar takes

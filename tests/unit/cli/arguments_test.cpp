@@ -213,6 +213,49 @@ TEST(CommandLineArguments, ChartTakesItsOptionsAndDefaults) {
   EXPECT_EQ(dashed.persons[0].birthdate, kToday);
 }
 
+// Several persons, the cycles by letter or name, the size of the curves;
+// each refused with its reason where it is wrong or does nothing.
+TEST(CommandLineArguments, PersonsSideBySideCyclesAndSize) {
+  const auto chart =
+      parsed<ChartCommand>({"chart", "Ann", "1970-01-01", "@2", "Bob", "1968-07-04", "-f", "svg",
+                            "--cycles", "e,Intuitive,P,e", "--size", "800x400"});
+  ASSERT_EQ(chart.persons.size(), 3u);
+  EXPECT_EQ(chart.persons[1].entry, 2);
+  EXPECT_EQ(chart.persons[2].name, "Bob");
+  EXPECT_EQ(chart.cycles, (std::vector<TrendCycle>{TrendCycle::Emotional, TrendCycle::Intuitive,
+                                                   TrendCycle::Physical}));
+  EXPECT_EQ(chart.size.width, 800);
+  EXPECT_EQ(chart.size.height, 400);
+  EXPECT_EQ(parsed<ChartCommand>({"chart", "@1", "-f", "csv", "--cycles", "ALL"}).cycles.size(),
+            6u);
+  EXPECT_EQ(parsed<ChartCommand>({"chart", "@1"}).cycles.size(), 3u);
+
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"chart", "@1", "@2"},
+       "argument \"@2\": several persons are put side by side in csv, json, ics, svg "
+       "and png, not in text"},
+      {{"chart", "@1", "-f", "csv", "--cycles", "P,X"},
+       "--cycles \"P,X\": the cycles are P, E, I, intuitive, aesthetic and spiritual, "
+       "joined by commas, or all"},
+      {{"chart", "@1", "-f", "csv", "--cycles", ""},
+       "--cycles \"\": the cycles are P, E, I, intuitive, aesthetic and spiritual, "
+       "joined by commas, or all"},
+      {{"chart", "@1", "-f", "png", "--size", "319x400"},
+       "--size \"319x400\": the size is WIDTHxHEIGHT, 320 to 4000 pixels wide and 240 to "
+       "4000 high"},
+      {{"chart", "@1", "-f", "svg", "--size", "800"},
+       "--size \"800\": the size is WIDTHxHEIGHT, 320 to 4000 pixels wide and 240 to 4000 "
+       "high"},
+      {{"chart", "@1", "--cycles", "all"},
+       "option \"--cycles\": does nothing for -f text (it is for csv, json, svg or png)"},
+      {{"chart", "@1", "-f", "json", "--size", "800x400"},
+       "option \"--size\": does nothing for -f json (it is for svg or png)"},
+  };
+  for (const auto& [arguments, message] : refused) {
+    EXPECT_EQ(usageError(arguments), message) << testing::PrintToString(arguments);
+  }
+}
+
 TEST(CommandLineArguments, PersonsTypedOrFromTheNamesDatabase) {
   const auto compat =
       parsed<CompatCommand>({"compat", "@12", "Bob", "1968-07-04", "--date", "2026-02-14"});
@@ -329,7 +372,8 @@ TEST(CommandLineArguments, UsageErrorsNameTheBadValue) {
       {{"names", "foo"}, "command \"foo\": not a command of trvl names (see trvl names --help)"},
       {{"chart"}, "chart: give a person as NAME BIRTHDATE, @N or @NAME"},
       {{"chart", "Ann"}, "name \"Ann\": give the birthdate after the name"},
-      {{"chart", "Ann", "1970-01-01", "Bob"}, "argument \"Bob\": one argument too many"},
+      {{"chart", "Ann", "1970-01-01", "Bob"}, "name \"Bob\": give the birthdate after the name"},
+      {{"forecast", "Ann", "1970-01-01", "Bob"}, "argument \"Bob\": one argument too many"},
       {{"compat", "@1"}, "compat: give two persons, each as NAME BIRTHDATE, @N or @NAME"},
       {{"compat", "@1", "Bob"}, "name \"Bob\": give the birthdate after the name"},
       {{"chart", "Ann", "1970-02-30"}, "birthdate \"1970-02-30\": FEBRUARY 1970 has only 28 days"},

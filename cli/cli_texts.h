@@ -134,7 +134,9 @@ inline constexpr const char* kSeveralEntriesNamed =
     ": several entries of NAMES.DAT have this name:";
 inline constexpr const char* kNamesFull =
     ": all 34 entries of NAMES.DAT are taken; remove one, or give --entry N";
-inline constexpr const char* kNamesInUse = ": NAMES.DAT is held by another trvl names add";
+// A note of names add on another person of the name: "name "Ann Lee":
+// NAMES.DAT also has this name at @1 @5"
+inline constexpr const char* kNamesakes = ": NAMES.DAT also has this name at";
 // "chart.pdf: cannot write: Permission denied"
 inline constexpr const char* kCannotWrite = ": cannot write: ";
 

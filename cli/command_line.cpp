@@ -18,6 +18,7 @@
 #include "compose/chart_job.h"
 #include "compose/comparison_report.h"
 #include "compose/forecast.h"
+#include "core/cp437.h"
 #include "formats/chart_data.h"
 #include "formats/curves_svg.h"
 #include "formats/ics.h"
@@ -144,6 +145,12 @@ Producer textOutput(std::string text) {
   return [text = std::move(text)](ByteWriter& out) { out.put(text); };
 }
 
+// A line on standard error about a command that goes on.
+void note(CommandLineContext& context, const std::string& message) {
+  context.err << texts::kMessageStart << printable(message) << '\n';
+  context.err.flush();
+}
+
 void run(const Command& command, CommandLineContext& context) {
   const auto write = [&](const Output& output, auto make) {
     checkDestination(output, context.outIsTerminal);
@@ -160,8 +167,13 @@ void run(const Command& command, CommandLineContext& context) {
     write({list->format, ""}, [&] { return textOutput(listing.text); });
     if (listing.entries == 0) context.err << texts::kMessageStart << texts::kNoNames << '\n';
   } else if (const auto* add = std::get_if<NamesAddCommand>(&command)) {
-    const int n = addName(*add);
-    write({}, [&] { return textOutput(std::to_string(n) + "\n"); });
+    const AddedName added = addName(*add);
+    if (!added.namesakes.empty()) {
+      std::string numbers;
+      for (int n : added.namesakes) numbers += " @" + std::to_string(n);
+      note(context, named(texts::kName, cp437TextToUtf8(add->name)) + texts::kNamesakes + numbers);
+    }
+    write({}, [&] { return textOutput(std::to_string(added.entry) + "\n"); });
   } else if (const auto* remove = std::get_if<NamesRemoveCommand>(&command)) {
     removeName(*remove);
   } else if (const auto* show = std::get_if<ShowTextCommand>(&command)) {
@@ -174,8 +186,7 @@ void run(const Command& command, CommandLineContext& context) {
 int failed(CommandLineContext& context, const std::exception& e, int status) {
   std::string message = e.what();
   std::replace(message.begin(), message.end(), '\n', ' ');
-  context.err << texts::kMessageStart << printable(message) << '\n';
-  context.err.flush();
+  note(context, message);
   return status;
 }
 

@@ -26,6 +26,8 @@ std::vector<PersonEntry> namesEntries() {
   return readPersonEntries();
 }
 
+bool namesFilePresent() { return present(kNamesFile); }
+
 PrinterSettings printerSettings() {
   return {settingCode(kPrintStyleFile), settingCode(kPrinterPortFile)};
 }

@@ -15,6 +15,9 @@ namespace trv {
 
 // The entries of NAMES.DAT, none when it is missing.
 std::vector<PersonEntry> namesEntries();
+// NAMES.DAT is there (a link in its place counts), for a change that needs
+// an entry it holds.
+bool namesFilePresent();
 // PRNTPORT.DAT and TYPESTYL.DAT; a blank code for a missing or unreadable
 // file.
 PrinterSettings printerSettings();

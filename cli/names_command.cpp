@@ -1,7 +1,6 @@
 // Listing, adding and removing the entries of NAMES.DAT.
 #include "cli/names_command.h"
 
-#include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -12,6 +11,7 @@
 #include "cli/encoding.h"
 #include "cli/errors.h"
 #include "core/cp437.h"
+#include "core/numbers.h"
 #include "records/names_file.h"
 #include "records/record_file.h"
 
@@ -22,9 +22,6 @@ namespace {
 namespace texts = cli_texts;
 
 constexpr const char* kCsvHeader = "entry,name,birthdate\r\n";
-// Long enough for any other add, which takes a few milliseconds.
-constexpr std::chrono::milliseconds kAddPatience{2000};
-
 bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 // Neither a name nor a birthdate: the entry a removal leaves.
@@ -83,16 +80,32 @@ NamesListing namesListing(Format format) {
   return {format == Format::Json ? json.dump(2) + "\n" : text, listed};
 }
 
-int addName(const NamesAddCommand& add) {
-  // Held from the search for a free entry to its write, so that two adds at
-  // once never take the same entry.
-  RecordFile held(kNamesFile, kNamesRecordLength);
-  if (!held.lock(RecordLock::Exclusive, kAddPatience)) {
-    throw CommandFailure(std::string(texts::kNamesAdd) + texts::kNamesInUse);
+AddedName addName(const NamesAddCommand& add) {
+  // Held from the search for the entry to its write, so that two changes at
+  // once never take the same entry, nor one undo the other.
+  NamesChange change;
+  const std::vector<PersonEntry> entries = change.entries();
+  const std::string wanted = toUpper(personFromEntry({add.name, ""}).name);
+  AddedName added;
+  int holding = 0;
+  for (size_t k = 0; k < entries.size(); ++k) {
+    const PickedPerson person = personFromEntry(entries[k]);
+    if (isFree(entries[k]) || toUpper(person.name) != wanted) continue;
+    const int n = static_cast<int>(k + 1);
+    if (person.birthdate == add.birthdate && (add.entry == 0 || add.entry == n)) {
+      holding = n;
+    } else {
+      added.namesakes.push_back(n);
+    }
+  }
+  if (holding != 0) {
+    // A retry of an add that was made already changes nothing.
+    added.entry = holding;
+    added.namesakes.clear();
+    return added;
   }
   int n = add.entry;
   if (n == 0) {
-    const std::vector<PersonEntry> entries = namesEntries();
     n = static_cast<int>(entries.size()) + 1;
     for (size_t k = 0; k < entries.size(); ++k) {
       if (isFree(entries[k])) {
@@ -102,17 +115,22 @@ int addName(const NamesAddCommand& add) {
     }
     if (n > kNameEntries) throw CommandFailure(std::string(texts::kNamesAdd) + texts::kNamesFull);
   }
-  writePersonEntry(n, {add.name, storedBirthdate(add.birthdate)});
-  return n;
+  std::erase(added.namesakes, n);
+  change.write(n, {add.name, storedBirthdate(add.birthdate)});
+  added.entry = n;
+  return added;
 }
 
 void removeName(const NamesRemoveCommand& remove) {
-  const std::vector<PersonEntry> entries = namesEntries();
-  const auto n = static_cast<size_t>(remove.entry);
-  if (n > entries.size() || isFree(entries[n - 1])) {
-    throw CommandFailure(named(texts::kEntry, std::to_string(n)) + texts::kEmptyEntry);
-  }
-  writePersonEntry(remove.entry, {"", ""});
+  const int n = remove.entry;
+  const auto empty = [n] {
+    return CommandFailure(named(texts::kEntry, std::to_string(n)) + texts::kEmptyEntry);
+  };
+  // A missing file holds no entry, and is not created.
+  if (!namesFilePresent()) throw empty();
+  NamesChange change;
+  if (isFree(change.entry(n))) throw empty();
+  change.write(n, {"", ""});
 }
 
 }  // namespace trv

@@ -1,6 +1,9 @@
 // The database maintenance screen: the names list with its bottom line of
-// keys, and adding, editing and deleting entries of NAMES.DAT.
+// keys, and adding, editing and deleting entries of NAMES.DAT. A change is
+// written under the file's lock, and only over the entry the list showed:
+// one that another run changed meanwhile is shown as it is instead.
 #include <string>
+#include <vector>
 
 #include "core/numbers.h"
 #include "main/maintenance_texts.h"
@@ -34,19 +37,42 @@ void clearPromptRow(Console& console) {
 
 int answerNumber(const std::string& answer) { return static_cast<int>(leadingWholeNumber(answer)); }
 
-// Writes entry n; a file that cannot be written is reported and waits for a key.
-void storeEntry(Console& console, int n, const PersonEntry& entry) {
-  try {
-    writePersonEntry(n, entry);
-  } catch (const RecordFileError&) {
-    clearPromptRow(console);
-    printAt(console, texts::kUnwritable);
-    console.beep();
-    console.waitAnyKey();
-  }
+// The entries as the list shows them, to tell another run's change from
+// the user's own.
+using ShownEntries = std::vector<PersonEntry>;
+
+PersonEntry shownEntry(const ShownEntries& shown, int n) {
+  return n >= 1 && static_cast<size_t>(n) <= shown.size() ? shown[static_cast<size_t>(n - 1)]
+                                                          : emptyPersonEntry();
 }
 
-void deleteEntry(Console& console) {
+void showMessage(Console& console, const ScreenText& message) {
+  clearPromptRow(console);
+  printAt(console, message);
+  console.beep();
+  console.waitAnyKey();
+}
+
+// Writes entry n, under the lock, unless another run changed it since the
+// list showed it: then the list shows it as it is now, with a message, and
+// nothing is written. A file that cannot be written or is held too long by
+// another run is reported; each message waits for a key.
+void storeEntry(Console& console, const ShownEntries& shown, int n, const PersonEntry& entry) {
+  try {
+    NamesChange change;
+    if (change.entry(n) == shownEntry(shown, n)) {
+      change.write(n, entry);
+      return;
+    }
+  } catch (const RecordFileError& failure) {
+    showMessage(console, failure.fault == RecordFault::InUse ? texts::kInUse : texts::kUnwritable);
+    return;
+  }
+  showNameEntries(console);
+  showMessage(console, texts::kChangedMeanwhile);
+}
+
+void deleteEntry(Console& console, const ShownEntries& shown) {
   clearPromptRow(console);
   for (;;) {
     printAt(console, texts::kDeleteQuestion);
@@ -55,7 +81,7 @@ void deleteEntry(Console& console) {
     const int n = answerNumber(console.readLine());
     if (n == 0) return;
     if (n >= 1 && n <= kNameEntries) {
-      storeEntry(console, n, PersonEntry{"", ""});
+      storeEntry(console, shown, n, PersonEntry{"", ""});
       return;
     }
   }
@@ -72,7 +98,7 @@ void showChangeQuestion(Console& console, Change change) {
 
 // Add and edit: the entry number, then name and birthdate typed anew. Escape
 // while the name or birthdate is typed leaves the entry as it was.
-void changeEntry(Console& console, Change change) {
+void changeEntry(Console& console, const ShownEntries& shown, Change change) {
   const int answerColumn = change == Change::Add ? 32 : 33;
   int n = 0;
   for (;;) {
@@ -92,23 +118,23 @@ void changeEntry(Console& console, Change change) {
   console.moveCursor(23, 2);
   const std::string birthdate = console.askLine(texts::kBirthdatePrompt);
   if (birthdate == std::string(1, keys::kEscape)) return;
-  storeEntry(console, n, PersonEntry{name, birthdate});
+  storeEntry(console, shown, n, PersonEntry{name, birthdate});
 }
 
 MenuForm maintainNamesList(Console& console) {
-  showNamesList(console, ListMode::Maintenance);
+  ShownEntries shown = showNamesList(console, ListMode::Maintenance);
   showBottomLine(console);
   for (;;) {
     const Key key = console.waitKey(texts::kMaintenanceClicks);
     switch (key.upper()) {
       case 'A':
-        changeEntry(console, Change::Add);
+        changeEntry(console, shown, Change::Add);
         break;
       case 'E':
-        changeEntry(console, Change::Edit);
+        changeEntry(console, shown, Change::Edit);
         break;
       case 'D':
-        deleteEntry(console);
+        deleteEntry(console, shown);
         break;
       case keys::kEscape:
         console.use(palette::kPlain);
@@ -116,7 +142,7 @@ MenuForm maintainNamesList(Console& console) {
       default:
         continue;
     }
-    showNameEntries(console);
+    shown = showNameEntries(console);
     showBottomLine(console);
   }
 }

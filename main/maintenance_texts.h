@@ -34,8 +34,14 @@ inline constexpr ScreenText kNamePrompt{23, 2, "INPUT FULL NAME? "};
 inline constexpr ScreenText kBirthdateHint{23, 22, "Input Date as: MMDDYYYY (no spaces)"};
 inline constexpr const char* kBirthdatePrompt = "BIRTHDATE";
 
-// Shown when a change cannot be written; a key goes back to the list.
+// Shown when a change cannot be written, when another run holds the file
+// too long, and when another run changed the entry since the list showed
+// it (the list then shows it as it is); a key goes back to the list.
 inline constexpr ScreenText kUnwritable{
     23, 1, " NAMES.DAT cannot be written: the entry is unchanged.   Press any key.          "};
+inline constexpr ScreenText kInUse{
+    23, 1, " NAMES.DAT is in use by another run: the entry is unchanged.   Press any key.   "};
+inline constexpr ScreenText kChangedMeanwhile{
+    23, 1, " Another run has just changed this entry: it is kept as shown.   Press any key. "};
 
 }  // namespace trv::maintenance_texts

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/numbers.h"
-#include "records/record_file.h"
+#include "records/record_texts.h"
 
 namespace trv {
 
@@ -16,10 +16,6 @@ std::string fitted(std::string_view text, size_t width) {
   std::string out(text.substr(0, width));
   out.resize(width, ' ');
   return out;
-}
-
-PersonEntry emptyEntry() {
-  return {std::string(kNameWidth, ' '), std::string(kBirthdateWidth, ' ')};
 }
 
 int wholeNumberAt(const std::string& text, size_t first, size_t count) {
@@ -36,33 +32,60 @@ int namesRecordCount(const RecordFile& file) {
   return static_cast<int>(std::min<int64_t>(file.recordCount(), kNameEntries));
 }
 
-}  // namespace
-
-bool PersonEntry::isEmpty() const { return fitted(birthdate, 2) == "  "; }
-
-PersonEntry readPersonEntry(int n) {
-  if (n < 1 || n > kNameEntries) return emptyEntry();
-  try {
-    const RecordFile file(kNamesFile, kNamesRecordLength, RecordAccess::Read);
-    if (n > namesRecordCount(file)) return emptyEntry();
-    return entryFromRecord(file.read(n));
-  } catch (const RecordFileError&) {
-    return emptyEntry();
-  }
-}
-
-std::vector<PersonEntry> readPersonEntries() {
-  const RecordFile file(kNamesFile, kNamesRecordLength, RecordAccess::Read);
+std::vector<PersonEntry> entriesOf(const RecordFile& file) {
   const int count = namesRecordCount(file);
   std::vector<PersonEntry> entries;
   for (int n = 1; n <= count; ++n) entries.push_back(entryFromRecord(file.read(n)));
   return entries;
 }
 
-void writePersonEntry(int n, const PersonEntry& entry) {
+RecordFile lockedNamesFile(RecordAccess access, RecordLock kind) {
+  RecordFile file(kNamesFile, kNamesRecordLength, access);
+  if (!file.lock(kind, kNamesPatience)) {
+    throw RecordFileError(kNamesFile, RecordFault::InUse,
+                          std::string(kNamesFile) + ": " + record_texts::kInUse);
+  }
+  return file;
+}
+
+}  // namespace
+
+PersonEntry emptyPersonEntry() {
+  return {std::string(kNameWidth, ' '), std::string(kBirthdateWidth, ' ')};
+}
+
+bool PersonEntry::isEmpty() const { return fitted(birthdate, 2) == "  "; }
+
+PersonEntry readPersonEntry(int n) {
+  if (n < 1 || n > kNameEntries) return emptyPersonEntry();
+  try {
+    const RecordFile file = lockedNamesFile(RecordAccess::Read, RecordLock::Shared);
+    if (n > namesRecordCount(file)) return emptyPersonEntry();
+    return entryFromRecord(file.read(n));
+  } catch (const RecordFileError&) {
+    return emptyPersonEntry();
+  }
+}
+
+std::vector<PersonEntry> readPersonEntries() {
+  return entriesOf(lockedNamesFile(RecordAccess::Read, RecordLock::Shared));
+}
+
+void writePersonEntry(int n, const PersonEntry& entry) { NamesChange().write(n, entry); }
+
+NamesChange::NamesChange()
+    : file_(lockedNamesFile(RecordAccess::ReadWrite, RecordLock::Exclusive)) {}
+
+std::vector<PersonEntry> NamesChange::entries() const { return entriesOf(file_); }
+
+PersonEntry NamesChange::entry(int n) const {
+  if (n < 1 || n > namesRecordCount(file_)) return emptyPersonEntry();
+  return entryFromRecord(file_.read(n));
+}
+
+void NamesChange::write(int n, const PersonEntry& entry) {
   if (n < 1 || n > kNameEntries) return;
-  RecordFile file(kNamesFile, kNamesRecordLength);
-  file.write(n, fitted(entry.name, kNameWidth) + fitted(entry.birthdate, kBirthdateWidth));
+  file_.write(n, fitted(entry.name, kNameWidth) + fitted(entry.birthdate, kBirthdateWidth));
 }
 
 PickedPerson personFromEntry(const PersonEntry& entry) {

@@ -73,16 +73,20 @@ std::string underAnswer(std::string_view line) {
 
 }  // namespace
 
-void showNameEntries(Console& console) {
+std::vector<PersonEntry> showNameEntries(Console& console) {
   console.use(kBackgroundColours);
   console.blanksAt(24, 1, kColumns);
   console.use(kEntryColours);
   try {
+    std::vector<PersonEntry> entries = readPersonEntries();
     int n = 0;
-    for (const PersonEntry& entry : readPersonEntries()) showEntry(console, ++n, entry);
-  } catch (const RecordFileError&) {
+    for (const PersonEntry& entry : entries) showEntry(console, ++n, entry);
+    return entries;
+  } catch (const RecordFileError& failure) {
     console.use(kUnreadableColours);
-    printAt(console, names_texts::kUnreadable);
+    printAt(console,
+            failure.fault == RecordFault::InUse ? names_texts::kInUse : names_texts::kUnreadable);
+    return {};
   }
 }
 
@@ -102,15 +106,15 @@ std::span<const ClickTarget> entryClicks() {
   return clicks.targets;
 }
 
-void showNamesList(Console& console, ListMode mode) {
+std::vector<PersonEntry> showNamesList(Console& console, ListMode mode) {
   if (mode == ListMode::Select) {
     showListFrame(console, kSelectHeader);
-    showNameEntries(console);
+    std::vector<PersonEntry> shown = showNameEntries(console);
     showBottomLine(console, kSelectBottomLine);
-  } else {
-    showListFrame(console, names_texts::kMaintenanceHeader);
-    showNameEntries(console);
+    return shown;
   }
+  showListFrame(console, names_texts::kMaintenanceHeader);
+  return showNameEntries(console);
 }
 
 PickedPerson selectPerson(Console& console, const char* header, const char* bottomLine) {

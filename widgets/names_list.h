@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "pc/console.h"
 #include "records/names_file.h"
@@ -13,11 +14,12 @@ namespace trv {
 enum class ListMode { Select, Maintenance };
 
 // The list screen with its header and entries; in select mode also its
-// bottom line (the maintenance screen draws its own).
-void showNamesList(Console& console, ListMode mode);
+// bottom line (the maintenance screen draws its own). Returns the entries
+// shown, none when the file could not be read.
+std::vector<PersonEntry> showNamesList(Console& console, ListMode mode);
 // Rewrites the entries of the list screen (its step 6 on) over an unchanged
-// header, box and labels.
-void showNameEntries(Console& console);
+// header, box and labels, and returns them.
+std::vector<PersonEntry> showNameEntries(Console& console);
 // The clicks on the list's entries: each types its number and Enter, for
 // the questions that ask for an entry's number.
 std::span<const ClickTarget> entryClicks();

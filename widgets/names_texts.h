@@ -15,5 +15,7 @@ inline constexpr const char* kMaintenanceHeader =
 // Shown when NAMES.DAT cannot be opened for a listing.
 inline constexpr ScreenText kUnreadable{
     24, 1, " NAMES.DAT cannot be opened: no entries can be shown.                           "};
+inline constexpr ScreenText kInUse{
+    24, 1, " NAMES.DAT is in use by another run: no entries can be shown.                   "};
 
 }  // namespace trv::names_texts

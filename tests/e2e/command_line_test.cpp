@@ -194,11 +194,16 @@ TEST(CommandLine, ArgumentsAreReadInTheLocalesCharsetAsTypedTextIs) {
 
   Session::Options command = options;
   command.directory = s.directory();
+  // The same person is found in the entry typed; another of the name is
+  // added beside it, stored as the screen stores it.
   command.arguments = {"names", "add", name, "1980-03-15"};
+  EXPECT_EQ(runDetached(command).out, "1\n");
+  command.arguments = {"names", "add", name, "1980-03-16"};
   const DetachedRun added = runDetached(command);
   EXPECT_EQ(added.status, 0) << added.err;
   EXPECT_EQ(added.out, "2\n");
-  EXPECT_EQ(s.file("NAMES.DAT"), typed + typed) << "stored as typed";
+  EXPECT_EQ(s.file("NAMES.DAT"), typed + namesRecord("Jorgen Ren\x82", "03161980"))
+      << "stored as typed";
 
   command.arguments = {"names", "remove", "1"};
   EXPECT_EQ(runDetached(command).status, 0);

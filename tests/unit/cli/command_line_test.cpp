@@ -247,6 +247,58 @@ TEST(CommandLineNames, EachChangeWritesOnlyItsOwnRecord) {
   EXPECT_EQ(runTrvl({"names", "add", "Lin", "1999-01-01"}).out, "4\n");
 }
 
+// An add of a name and birthdate that an entry holds (the name in any
+// case) answers with that entry and changes nothing, not even its spare
+// bytes, so that a retry never adds a person twice; another person of the
+// name is added, with a note.
+TEST(CommandLineNames, AnAddOfAPersonThereAlreadyChangesNothing) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+    std::string err;
+    int written;  // the entry written, 0 for none
+  };
+  const Case cases[] = {
+      {{"Ann Lee", "1776-07-04"}, "1\n", "", 0},
+      {{"ANN LEE", "01011970"}, "5\n", "", 0},
+      {{"Ann Lee", "1776-07-04", "--entry", "1"}, "1\n", "", 0},
+      {{"Ann Lee", "1980-05-05"},
+       "2\n",
+       "trvl: name \"Ann Lee\": NAMES.DAT also has this name at @1 @5\n",
+       2},
+      {{"ann lee", "1776-07-04", "--entry", "3"},
+       "3\n",
+       "trvl: name \"ann lee\": NAMES.DAT also has this name at @1 @5\n",
+       3},
+      {{"Nodate", "1970-01-01"},
+       "2\n",
+       "trvl: name \"Nodate\": NAMES.DAT also has this name at @6\n",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+    TempDir dir;
+    writeFile("NAMES.DAT", namesFile());
+    std::vector<std::string> arguments = {"names", "add"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const test::CommandRun run = runTrvl(arguments);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    const std::string after = readFile("NAMES.DAT");
+    std::string unchanged = after;
+    if (c.written != 0) {
+      const size_t at = static_cast<size_t>(c.written - 1) * 128;
+      EXPECT_EQ(after.substr(at, 33).substr(0, c.arguments[0].size()), c.arguments[0]);
+      unchanged.replace(at, 128, namesFile().substr(at, 128));
+    }
+    EXPECT_EQ(unchanged, namesFile());
+    // Asked again, the add finds its own entry.
+    EXPECT_EQ(runTrvl(arguments).out, c.out);
+    EXPECT_EQ(readFile("NAMES.DAT"), after);
+  }
+}
+
 // Another add holds NAMES.DAT while it takes entry 1; this one waits and
 // takes entry 2 instead of writing over it.
 TEST(CommandLineNames, TwoAddsAtOnceTakeTwoEntries) {
@@ -257,7 +309,7 @@ TEST(CommandLineNames, TwoAddsAtOnceTakeTwoEntries) {
   test::CommandRun run;
   std::thread add([&] { run = runTrvl({"names", "add", "Bob", "1970-01-01"}); });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  writePersonEntry(1, {"Ann", "01011970"});
+  other.write(1, namesRecord("Ann", "01011970"));
   other.release();
   add.join();
   EXPECT_EQ(run.status, 0) << run.err;

@@ -1,11 +1,15 @@
 // The database maintenance screen: its bottom line, add, edit and delete with
 // the bytes of NAMES.DAT checked after each, the answers that change nothing,
-// the questions asked again, and a file that cannot be written.
+// the questions asked again, a file that cannot be written, an entry that
+// another run changes while the user types, and a file another run holds.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "main/trvl.h"
+#include "records/record_file.h"
 #include "tests/unit/test_support.h"
 
 namespace trv {
@@ -218,6 +222,99 @@ TEST(Maintenance, AFileThatCannotBeWrittenIsReportedAndKeptAsItWas) {
   u.run("D1\r \x1b");
   EXPECT_TRUE(u.left);
   EXPECT_EQ(u.h.backend.shown().text(23, 1, 24), "  (ESC)ape = Main Menu  ");
+}
+
+// Another run changes NAMES.DAT while the question of the change waits
+// (the first time row 23 shows prompt): an entry it changed is not written
+// over but shown as it is, with a notice; a change of another entry is no
+// reason to keep the user's.
+TEST(Maintenance, AnEntryAnotherRunChangedMeanwhileIsShownNotOverwritten) {
+  struct Case {
+    const char* keys;
+    const char* prompt;
+    std::function<void()> otherRun;
+    std::string expected;  // NAMES.DAT afterwards
+    bool notice;
+    int row;  // where the list shows the entry at the end
+    std::string shown;
+  };
+  const std::string john = namesRecord("JOHN SMITH", "06091995");
+  const std::string mary = namesRecord("MARY JONES", "12251960");
+  const Case cases[] = {
+      {"E2\rANNE LEE\r03151980\r", "BIRTHDATE?",
+       [] {
+         writePersonEntry(2, {"BOB DAY", "07041968"});
+       },
+       john + namesRecord("BOB DAY", "07041968") + mary, true, 6, "07-04-1968 BOB DAY   "},
+      {"A2\rANNE LEE\r03151980\r", "INPUT FULL NAME?",
+       [] {
+         writePersonEntry(2, {"BOB DAY", "07041968"});
+       },
+       john + namesRecord("BOB DAY", "07041968") + mary, true, 6, "07-04-1968 BOB DAY   "},
+      {"E3\rANNE LEE\r03151980\r", "BIRTHDATE?",
+       [] {
+         writePersonEntry(3, {"", ""});
+       },
+       john + kBlankRecord + kBlankRecord, true, 7, std::string(34, ' ')},
+      {"D1\r", "Delete?",
+       [] {
+         writePersonEntry(1, {"JOHN SMITH", "06101995"});
+       },
+       namesRecord("JOHN SMITH", "06101995") + kBlankRecord + mary, true, 5,
+       "06-10-1995 JOHN SMITH"},
+      {"A4\rANNE LEE\r03151980\r", "BIRTHDATE?",
+       [] {
+         writePersonEntry(4, {"BOB DAY", "07041968"});
+       },
+       john + kBlankRecord + mary + namesRecord("BOB DAY", "07041968"), true, 8,
+       "07-04-1968 BOB DAY   "},
+      {"E2\rANNE LEE\r03151980\r", "BIRTHDATE?",
+       [] {
+         writePersonEntry(4, {"BOB DAY", "07041968"});
+       },
+       john + namesRecord("ANNE LEE", "03151980") + mary + namesRecord("BOB DAY", "07041968"),
+       false, 6, "03-15-1980 ANNE LEE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    MaintenanceRun t;
+    writeFile(kNamesFile, threeEntries());
+    bool changed = false;
+    std::string notice;
+    t.h.backend.onWait([&](const Screen& screen) {
+      const std::string row = screen.text(23);
+      if (!changed && row.find(c.prompt) != std::string::npos) {
+        c.otherRun();
+        changed = true;
+      }
+      if (row.find("Another run") != std::string::npos) notice = row;
+    });
+    t.run(std::string(c.keys) + " \x1b");
+    ASSERT_TRUE(t.left);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(readFile(kNamesFile), c.expected);
+    EXPECT_EQ(notice, c.notice ? " Another run has just changed this entry: it is kept as shown.  "
+                                 " Press any key. "
+                               : "");
+    EXPECT_EQ(t.h.backend.bells(), c.notice ? 1 : 0);
+    const Screen& shown = t.h.backend.shown();
+    EXPECT_EQ(shown.text(c.row, 7, static_cast<int>(c.shown.size())), c.shown);
+  }
+}
+
+// A change waits a while for another run that holds NAMES.DAT, then says so
+// and leaves the file as it was.
+TEST(Maintenance, AFileAnotherRunHoldsIsReportedAndKeptAsItWas) {
+  MaintenanceRun t;
+  writeFile(kNamesFile, threeEntries());
+  RecordFile other(kNamesFile, kNamesRecordLength);
+  ASSERT_TRUE(other.lock(RecordLock::Exclusive, std::chrono::milliseconds(0)));
+  t.run("D1\r");
+  EXPECT_FALSE(t.left);
+  EXPECT_EQ(t.h.row(23),
+            " NAMES.DAT is in use by another run: the entry is unchanged.   Press any key.   ");
+  EXPECT_EQ(t.h.attr(23, 2), 0x1E);
+  EXPECT_EQ(readFile(kNamesFile), threeEntries());
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ struct Typed {
   TypedValue cycles;
   TypedValue size;
   bool cover = false;
+  bool print = false;
+  TypedValue printer;
 };
 
 // "text, pdf or json".
@@ -116,6 +118,10 @@ constexpr OptionFit kOptionFits[] = {
     {"trvl chart", "--cover", formatBits({Format::Text, Format::Pdf})},
     {"trvl chart", "--cycles", formatBits({Format::Csv, Format::Json, Format::Svg, Format::Png})},
     {"trvl chart", "--size", formatBits({Format::Svg, Format::Png})},
+    // The printed job, as text and pdf give it.
+    {"trvl chart", "--print", formatBits({Format::Text, Format::Pdf})},
+    {"trvl forecast", "--print", formatBits({Format::Text, Format::Pdf})},
+    {"trvl compat", "--print", formatBits({Format::Text, Format::Pdf})},
 };
 
 // The formats of the chart that put several persons side by side.
@@ -190,7 +196,17 @@ Output outputOf(std::string_view command, const Typed& typed,
   if (typed.file.given() && typed.file.text.empty()) {
     throw UsageError(named(texts::kOutputOption, "") + texts::kFileMissing);
   }
-  return {formatOf(command, typed.format, formats), typed.file.text};
+  if (typed.print && typed.file.given()) {
+    throw UsageError(named(texts::kOutputOption, typed.file.text) + texts::kNoFileWithPrint);
+  }
+  if (typed.printer.given() && !typed.print) {
+    throw UsageError(named(texts::kOption, texts::kPrinterOption) + texts::kPrinterWithoutPrint);
+  }
+  if (typed.printer.given() && typed.printer.text.empty()) {
+    throw UsageError(named(texts::kPrinterOption, "") + texts::kQueueMissing);
+  }
+  return {formatOf(command, typed.format, formats), typed.file.text, typed.print,
+          typed.printer.text};
 }
 
 // The number of days of a span from its first day: --days, or --to its
@@ -407,6 +423,8 @@ Command parseCommandLine(std::span<const std::string> arguments, const Date& tod
     command->add_option("PERSON", typed.arguments);
     addValue(command, "-f,--format", typed.format);
     addValue(command, "-o,--output", typed.file);
+    command->add_flag("--print", typed.print);
+    addValue(command, "--printer", typed.printer);
   }
   addValue(chart, "--from", typed.from);
   addValue(chart, "--days", typed.days);

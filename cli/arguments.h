@@ -23,6 +23,10 @@ enum class Format { Text, Pdf, Csv, Json, Ics, Svg, Png };
 struct Output {
   Format format = Format::Text;
   std::string file;  // none: standard output
+  // --print: the printed job to the print queue instead, the one named by
+  // --printer or the default one.
+  bool print = false;
+  std::string queue;
 };
 
 // pdf and png: refused on a terminal.

@@ -54,7 +54,8 @@ constexpr std::array<Help, 7> kHelps = {{
      "command did its work, 2 for a usage error, 1 for any other failure.\n"},
     {"trvl chart",
      "Usage: trvl chart PERSON [--from DATE] [--days N | --to DATE]\n"
-     "                  [--spacing single|double|lines] [--cover] [-f FORMAT] [-o FILE]\n"
+     "                  [--spacing single|double|lines] [--cover]\n"
+     "                  [-f FORMAT] [-o FILE | --print [--printer NAME]]\n"
      "\n"
      "A biorhythm chart: one line per day, its date, its critical marks and the\n"
      "letters P, E and I about the median bar, exactly as the printer prints it.\n"
@@ -83,6 +84,10 @@ constexpr std::array<Help, 7> kHelps = {{
      "                          svg, png: the three curves over the span\n"
      "  -o, --output FILE       write FILE, whole or not at all (pdf and png need it\n"
      "                          on a terminal)\n"
+     "  --print                 print the pages instead, as the interactive program\n"
+     "                          prints them: on the default print queue, or saved as\n"
+     "                          a PDF file when there is none\n"
+     "  --printer NAME          the print queue of --print\n"
      "  -h, --help              this help\n",
      true,
      "  trvl names add \"Ann Lee\" 1970-01-01\n"
@@ -92,7 +97,8 @@ constexpr std::array<Help, 7> kHelps = {{
      "  trvl chart @1 --from -7 --to +7 -f png -o curves.png\n"
      "  trvl chart @1 --days 365 -f ics > critical-days.ics\n"},
     {"trvl forecast",
-     "Usage: trvl forecast PERSON [--date DATE] [-f text|json|pdf] [-o FILE]\n"
+     "Usage: trvl forecast PERSON [--date DATE] [-f text|json|pdf]\n"
+     "                     [-o FILE | --print [--printer NAME]]\n"
      "\n"
      "The daily forecast: the day's three-letter code from the states of the three\n"
      "cycles, and the advice kept for it, as the forecast page is printed.\n"
@@ -105,13 +111,18 @@ constexpr std::array<Help, 7> kHelps = {{
      "                          pdf:  the page as the printer prints it\n"
      "  -o, --output FILE       write FILE, whole or not at all (pdf needs it on a\n"
      "                          terminal)\n"
+     "  --print                 print the page instead, as the interactive program\n"
+     "                          prints it: on the default print queue, or saved as a\n"
+     "                          PDF file when there is none\n"
+     "  --printer NAME          the print queue of --print\n"
      "  -h, --help              this help\n",
      true,
      "  trvl names add \"Ann Lee\" 1970-01-01\n"
      "  trvl forecast \"Ann Lee\" 1970-01-01\n"
      "  trvl forecast @1 --date 2025-12-24 -f json\n"},
     {"trvl compat",
-     "Usage: trvl compat PERSON PERSON [--date DATE] [-f text|json|pdf] [-o FILE]\n"
+     "Usage: trvl compat PERSON PERSON [--date DATE] [-f text|json|pdf]\n"
+     "                   [-o FILE | --print [--printer NAME]]\n"
      "\n"
      "The compatibility of two persons on one day: a percentage for each cycle and\n"
      "one overall, as the comparison report is printed.\n"
@@ -124,6 +135,10 @@ constexpr std::array<Help, 7> kHelps = {{
      "                          pdf:  the report as the printer prints it\n"
      "  -o, --output FILE       write FILE, whole or not at all (pdf needs it on a\n"
      "                          terminal)\n"
+     "  --print                 print the page instead, as the interactive program\n"
+     "                          prints it: on the default print queue, or saved as a\n"
+     "                          PDF file when there is none\n"
+     "  --printer NAME          the print queue of --print\n"
      "  -h, --help              this help\n",
      true,
      "  trvl names add \"Ann Lee\" 1970-01-01\n"

@@ -49,6 +49,7 @@ inline constexpr const char* kOutputOption = "-o";
 inline constexpr const char* kMonoOption = "--mono";
 inline constexpr const char* kCyclesOption = "--cycles";
 inline constexpr const char* kSizeOption = "--size";
+inline constexpr const char* kPrinterOption = "--printer";
 inline constexpr const char* kFile = "file";
 inline constexpr const char* kStandardOutput = "standard output";
 
@@ -59,6 +60,10 @@ inline constexpr const char* kNoSuchCommand = ": not a command of ";
 inline constexpr const char* kSeeHelp = " (see ";
 inline constexpr const char* kHelpOption = " --help)";
 inline constexpr const char* kFileMissing = ": give the name of a file";
+inline constexpr const char* kNoFileWithPrint =
+    ": nothing is written with --print, which sends the job to the print queue";
+inline constexpr const char* kPrinterWithoutPrint = ": names the queue of --print; give --print";
+inline constexpr const char* kQueueMissing = ": give the name of a print queue";
 inline constexpr const char* kValueMissing = ": give its value after it";
 inline constexpr const char* kGivenTwice = ": given more than once";
 // "option "--cover": does nothing for -f csv (it is for text or pdf)"
@@ -137,6 +142,8 @@ inline constexpr const char* kNamesFull =
 // A note of names add on another person of the name: "name "Ann Lee":
 // NAMES.DAT also has this name at @1 @5"
 inline constexpr const char* kNamesakes = ": NAMES.DAT also has this name at";
+// "the printer is not responding (print queue office is stopped)"
+inline constexpr const char* kPrinterNotResponding = "the printer is not responding (";
 // "chart.pdf: cannot write: Permission denied"
 inline constexpr const char* kCannotWrite = ": cannot write: ";
 

@@ -1,6 +1,6 @@
 // Running a command: its persons found and its values checked, then its
-// output made and written as it is made; any failure before the first
-// byte leaves nothing written.
+// output made and written as it is made, or its printed job sent to the
+// print queue; any failure before the first byte leaves nothing written.
 #include "cli/command_line.h"
 
 #include <time.h>
@@ -19,11 +19,13 @@
 #include "compose/comparison_report.h"
 #include "compose/forecast.h"
 #include "core/cp437.h"
+#include "core/numbers.h"
 #include "formats/chart_data.h"
 #include "formats/curves_svg.h"
 #include "formats/ics.h"
 #include "formats/pictures.h"
 #include "formats/report_data.h"
+#include "widgets/print_job_texts.h"
 
 namespace trv {
 
@@ -63,6 +65,19 @@ std::string utcStamp() {
   return text;
 }
 
+// The request of the printed chart, for the chart's one person.
+ChartRequest printedChartRequest(const ChartCommand& chart, const Person& person) {
+  ChartRequest request = requestFor(person, chart.from);
+  request.days = chart.days;
+  request.coverSheet = chart.cover;
+  request.spacing = chart.spacing;
+  return request;
+}
+
+ChartPrintSetup chartPrintSetup(const ChartCommand& chart, const Date& today) {
+  return {printerSettings(), chart.cover ? preparerMessage() : std::vector<std::string>{}, today};
+}
+
 Producer chartOutput(const ChartCommand& chart, const Date& today) {
   DataChart data;
   for (const PersonArgument& person : chart.persons) {
@@ -93,12 +108,8 @@ Producer chartOutput(const ChartCommand& chart, const Date& today) {
       break;
   }
   const Person person{data.persons.front().name, data.persons.front().birthdate};
-  ChartRequest request = requestFor(person, chart.from);
-  request.days = chart.days;
-  request.coverSheet = chart.cover;
-  request.spacing = chart.spacing;
-  const ChartPrintSetup setup{printerSettings(),
-                              chart.cover ? preparerMessage() : std::vector<std::string>{}, today};
+  const ChartRequest request = printedChartRequest(chart, person);
+  const ChartPrintSetup setup = chartPrintSetup(chart, today);
   if (chart.output.format == Format::Pdf) {
     return [pdf = printedPdf(chartJobBytes(request, setup))](ByteWriter& out) { out.put(pdf); };
   }
@@ -124,6 +135,12 @@ Producer forecastOutput(const ForecastCommand& forecast) {
   };
 }
 
+ComparisonReport comparisonReport(const Person& first, const Person& second, const Date& date) {
+  return {{first.name, comparisonPositions(first.birthdate, date).positions},
+          {second.name, comparisonPositions(second.birthdate, date).positions},
+          date};
+}
+
 Producer compatOutput(const CompatCommand& compat) {
   const Person first = resolvePerson(compat.first);
   const Person second = resolvePerson(compat.second);
@@ -131,13 +148,34 @@ Producer compatOutput(const CompatCommand& compat) {
     return [first = dataPerson(first), second = dataPerson(second),
             date = compat.date](ByteWriter& out) { writeCompatJson(first, second, date, out); };
   }
-  const ComparisonReport report{
-      {first.name, comparisonPositions(first.birthdate, compat.date).positions},
-      {second.name, comparisonPositions(second.birthdate, compat.date).positions},
-      compat.date};
-  return [format = compat.output.format, job = comparisonReportBytes(report)](ByteWriter& out) {
-    writeJob(format, job, out);
-  };
+  return [format = compat.output.format,
+          job = comparisonReportBytes(comparisonReport(first, second, compat.date))](
+             ByteWriter& out) { writeJob(format, job, out); };
+}
+
+// --print: the printed job of a chart, a forecast or a comparison sent to
+// the print queue under its title, as the interactive program prints it.
+void printChart(const ChartCommand& chart, CommandLineContext& context) {
+  const ChartRequest request = printedChartRequest(chart, resolvePerson(chart.persons.front()));
+  const ChartPrintSetup setup = chartPrintSetup(chart, context.today);
+  printOnQueue(
+      print_text::kChartJob + toUpper(request.name), chart.output.queue,
+      [&](PrinterStream& printer) { composeChartJob(printer, request, setup); }, context.err);
+}
+
+void printForecast(const ForecastCommand& forecast, CommandLineContext& context) {
+  const ChartRequest request = requestFor(resolvePerson(forecast.person), forecast.date);
+  printOnQueue(
+      print_text::kForecastJob + toUpper(request.name), forecast.output.queue,
+      [&](PrinterStream& printer) { composeForecastPage(printer, request); }, context.err);
+}
+
+void printComparison(const CompatCommand& compat, CommandLineContext& context) {
+  const ComparisonReport report =
+      comparisonReport(resolvePerson(compat.first), resolvePerson(compat.second), compat.date);
+  printOnQueue(
+      print_text::kComparisonJob, compat.output.queue,
+      [&](PrinterStream& printer) { composeComparisonReport(printer, report); }, context.err);
 }
 
 // The bytes of a text made whole.
@@ -157,14 +195,28 @@ void run(const Command& command, CommandLineContext& context) {
     deliver(output, make(), context.out);
   };
   if (const auto* chart = std::get_if<ChartCommand>(&command)) {
-    write(chart->output, [&] { return chartOutput(*chart, context.today); });
+    if (chart->output.print) {
+      printChart(*chart, context);
+    } else {
+      write(chart->output, [&] { return chartOutput(*chart, context.today); });
+    }
   } else if (const auto* forecast = std::get_if<ForecastCommand>(&command)) {
-    write(forecast->output, [&] { return forecastOutput(*forecast); });
+    if (forecast->output.print) {
+      printForecast(*forecast, context);
+    } else {
+      write(forecast->output, [&] { return forecastOutput(*forecast); });
+    }
   } else if (const auto* compat = std::get_if<CompatCommand>(&command)) {
-    write(compat->output, [&] { return compatOutput(*compat); });
+    if (compat->output.print) {
+      printComparison(*compat, context);
+    } else {
+      write(compat->output, [&] { return compatOutput(*compat); });
+    }
   } else if (const auto* list = std::get_if<NamesListCommand>(&command)) {
     const NamesListing listing = namesListing(list->format);
-    write({list->format, ""}, [&] { return textOutput(listing.text); });
+    Output listed;
+    listed.format = list->format;
+    write(listed, [&] { return textOutput(listing.text); });
     if (listing.entries == 0) context.err << texts::kMessageStart << texts::kNoNames << '\n';
   } else if (const auto* add = std::get_if<NamesAddCommand>(&command)) {
     const AddedName added = addName(*add);

@@ -133,7 +133,7 @@ void produceInto(ByteSink& sink, const Producer& produce) {
 }  // namespace
 
 void checkDestination(const Output& output, bool outIsTerminal) {
-  if (output.file.empty() && outIsTerminal && isBinary(output.format)) {
+  if (!output.print && output.file.empty() && outIsTerminal && isBinary(output.format)) {
     throw UsageError(named(texts::kFormatOption, formatName(output.format)) +
                      texts::kBinaryOnTerminal);
   }

@@ -1,8 +1,14 @@
-// The text and the PDF of a printed job.
+// The text and the PDF of a printed job, and the job printed.
 #include "cli/printed_job.h"
 
+#include <cstdlib>
+#include <vector>
+
+#include "cli/cli_texts.h"
+#include "cli/errors.h"
 #include "core/cp437.h"
 #include "print/print_side.h"
+#include "print/printer_texts.h"
 
 namespace trv {
 
@@ -20,6 +26,22 @@ bool plain(char c) {
   const auto byte = static_cast<uint8_t>(c);
   return (byte >= 32 && byte < 127) || c == kLineFeed || c == kFormFeed;
 }
+
+// The PDF files the system printer saves jobs in, kept for the listing.
+class SavedFiles : public SavedPrintouts {
+ public:
+  void note(const std::string& file) override { files_.push_back(file); }
+  std::string takeNew() override {
+    std::string newest = told_ < files_.size() ? files_.back() : std::string();
+    told_ = files_.size();
+    return newest;
+  }
+  const std::vector<std::string>& files() const { return files_; }
+
+ private:
+  std::vector<std::string> files_;
+  size_t told_ = 0;
+};
 
 }  // namespace
 
@@ -55,5 +77,26 @@ void writePrintedText(std::string_view job, ByteWriter& out) {
 }
 
 std::string printedPdf(std::string_view job) { return jobPdf(job); }
+
+void printOnQueue(std::string_view title, const std::string& queue,
+                  const std::function<void(PrinterStream&)>& compose, std::ostream& err) {
+  // The system printer takes the queue CUPS clients take for LPDEST.
+  if (!queue.empty()) ::setenv("LPDEST", queue.c_str(), 1);
+  SavedFiles saved;
+  const std::unique_ptr<PrinterDevice> device = openSystemPrinter(saved);
+  PrinterStream printer(*device);
+  printer.nameJob(title);
+  try {
+    compose(printer);
+    printer.endJob();
+  } catch (const PrinterFailure& failure) {
+    printer.abandonJob();
+    throw CommandFailure(cli_texts::kPrinterNotResponding + std::string(failure.what()) + ")");
+  }
+  if (saved.files().empty()) return;
+  err << texts::kPrintoutsHeading << '\n';
+  for (const std::string& file : saved.files()) err << texts::kPrintoutIndent << file << '\n';
+  err.flush();
+}
 
 }  // namespace trv

@@ -1,8 +1,11 @@
 // A printed job as the command line writes it: as text (its characters in
 // UTF-8, the printer's control codes left out, each page ended by a form
-// feed) or as the PDF of the virtual printer.
+// feed) or as the PDF of the virtual printer; or printed on the system's
+// printer.
 #pragma once
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -33,5 +36,14 @@ void writePrintedText(std::string_view job, ByteWriter& out);
 // paper of the locale, as a print queue gets it. Throws std::runtime_error
 // when it cannot be made (or the print module cannot be loaded).
 std::string printedPdf(std::string_view job);
+
+// The job that compose prints sent to the print queue as the interactive
+// program sends it, under its title (code page 437): to the queue named,
+// or the default one when none is; with no print queue at all, saved as a
+// PDF file in the current directory and LPT1.PRN, the files saved then
+// listed on err as the interactive program lists them. Throws
+// CommandFailure when the printer is not responding, the job abandoned.
+void printOnQueue(std::string_view title, const std::string& queue,
+                  const std::function<void(PrinterStream&)>& compose, std::ostream& err);
 
 }  // namespace trv

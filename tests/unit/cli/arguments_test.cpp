@@ -299,6 +299,14 @@ TEST(CommandLineArguments, FormatsInAnyCaseAndEachOptionOnceWhereItActs) {
       parsed<ChartCommand>({"chart", "@1", "--cover", "--spacing", "double", "-f", "PDF"});
   EXPECT_TRUE(printed.cover);
   EXPECT_EQ(printed.output.format, Format::Pdf);
+  const auto queued =
+      parsed<CompatCommand>({"compat", "@1", "@2", "--print", "--printer", "office"});
+  EXPECT_TRUE(queued.output.print);
+  EXPECT_EQ(queued.output.queue, "office");
+  const auto byDefault = parsed<ForecastCommand>({"forecast", "@1", "--print"});
+  EXPECT_TRUE(byDefault.output.print);
+  EXPECT_EQ(byDefault.output.queue, "");
+  EXPECT_FALSE(parsed<ForecastCommand>({"forecast", "@1"}).output.print);
 
   const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
       {{"chart", "@1", "--days", "7", "--days", "7"}, "option \"--days\": given more than once"},
@@ -322,6 +330,19 @@ TEST(CommandLineArguments, FormatsInAnyCaseAndEachOptionOnceWhereItActs) {
        "option \"--spacing\": does nothing for -f png (it is for text or pdf)"},
       {{"chart", "@1", "-f", "Xml"},
        "-f \"Xml\": chart writes text, pdf, csv, json, ics, svg or png"},
+      {{"chart", "@1", "--print", "-f", "csv"},
+       "option \"--print\": does nothing for -f csv (it is for text or pdf)"},
+      {{"forecast", "@1", "-f", "json", "--print"},
+       "option \"--print\": does nothing for -f json (it is for text or pdf)"},
+      {{"chart", "@1", "--print", "--print"}, "option \"--print\": given more than once"},
+      {{"chart", "@1", "--print", "-o", "chart.txt"},
+       "-o \"chart.txt\": nothing is written with --print, which sends the job to the print queue"},
+      {{"forecast", "@1", "--printer", "office"},
+       "option \"--printer\": names the queue of --print; give --print"},
+      {{"compat", "@1", "@2", "--print", "--printer", ""},
+       "--printer \"\": give the name of a print queue"},
+      {{"names", "--print"},
+       "option \"--print\": not an option of trvl names (see trvl names --help)"},
   };
   for (const auto& [arguments, message] : refused) {
     EXPECT_EQ(usageError(arguments), message) << testing::PrintToString(arguments);

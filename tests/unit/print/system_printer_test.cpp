@@ -1,23 +1,16 @@
 // The system printer: jobs handed to a private CUPS server that the tests
-// start and stop themselves (its own configuration and a unix socket in a
-// temporary directory, queues whose backend keeps each job in a file), and
-// the PDF file and LPT1.PRN when there is no print queue.
+// start and stop themselves (tests/cups_server.h), and the PDF file and
+// LPT1.PRN when there is no print queue.
 #include "print/system_printer.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <thread>
 
+#include "tests/cups_server.h"
 #include "tests/unit/pdf_text.h"
 #include "tests/unit/test_support.h"
 
@@ -48,9 +41,6 @@ struct PrivateSettings {
 const PrivateSettings kSettings;
 
 constexpr std::time_t kJobTime = 1797795012;  // 2026-12-20 19:30:12 UTC
-// How long the private server may take to start or to pass a job on before
-// the test gives up: generous, for a slow or busy machine.
-constexpr std::chrono::seconds kPatience{30};
 
 SystemPrinterOptions optionsForTest() {
   SystemPrinterOptions options;
@@ -91,14 +81,6 @@ void printJob(PrinterDevice& device, std::string_view bytes) {
   device.endJob();
 }
 
-std::vector<fs::path> filesIn(const fs::path& dir, std::string_view extension = {}) {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (extension.empty() || entry.path().extension() == extension) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 void clearQueueSettings() {
   unsetenv("LPDEST");
   unsetenv("PRINTER");
@@ -123,7 +105,7 @@ TEST_F(NoQueueTest, EachJobBecomesAPdfFileAndGoesOnInLpt1Prn) {
   printJob(device, first);
   printJob(device, "SECOND JOB\r\n\f");
 
-  const std::vector<fs::path> pdfs = filesIn(dir.path(), ".PDF");
+  const std::vector<fs::path> pdfs = test::filesIn(dir.path(), ".PDF");
   ASSERT_EQ(pdfs.size(), 2u);
   EXPECT_EQ(pdfs[0].filename(), "LPT1-20261220-193012.PDF");
   EXPECT_EQ(pdfs[1].filename(), "LPT1-20261220-193012_02.PDF");
@@ -170,11 +152,11 @@ TEST_F(NoQueueTest, TheNextProgramGoesOnWithTheSameJob) {
     SystemPrinter trvl(optionsForTest());
     trvl.write("\r\n\r\n\r\n          DAILY FORECAST FOR JOHN DOE\r\n");
   }
-  EXPECT_TRUE(filesIn(dir.path(), ".PDF").empty());
+  EXPECT_TRUE(test::filesIn(dir.path(), ".PDF").empty());
   SystemPrinter trvlmod2(optionsForTest());
   printJob(trvlmod2, "          TODAY IS A GOOD DAY.\r\n\f");
 
-  const std::vector<fs::path> pdfs = filesIn(dir.path(), ".PDF");
+  const std::vector<fs::path> pdfs = test::filesIn(dir.path(), ".PDF");
   ASSERT_EQ(pdfs.size(), 1u);
   EXPECT_EQ(test::pdfPageCount(pdfs[0]), 1);
   const std::vector<test::PdfWord> words = test::pdfWordsOfFile(pdfs[0]);
@@ -194,7 +176,7 @@ TEST_F(NoQueueTest, AJobLeftByAnotherRunIsNotPrintedWithTheNext) {
   device.abandonJob();  // no job of this run is in progress
   test::writeFile("LPT1.JOB", "\r\n\r\n\r\n          DAILY FORECAST FOR A KILLED RUN\r\n");
   printJob(device, "THE NEXT JOB\r\n\f");
-  const std::vector<fs::path> pdfs = filesIn(dir.path(), ".PDF");
+  const std::vector<fs::path> pdfs = test::filesIn(dir.path(), ".PDF");
   ASSERT_EQ(pdfs.size(), 1u);
   EXPECT_EQ(test::pdfText(test::pdfWordsOfFile(pdfs[0])), "THE NEXT JOB");
   EXPECT_EQ(test::readFile("LPT1.PRN"), "THE NEXT JOB\r\n\f");
@@ -205,10 +187,10 @@ TEST_F(NoQueueTest, AnAbandonedJobIsNotHandedOn) {
   device.write("HALF A CHART\r\n");
   device.abandonJob();
   EXPECT_FALSE(fs::exists(dir.path() / "LPT1.JOB"));
-  EXPECT_TRUE(filesIn(dir.path()).empty());
+  EXPECT_TRUE(test::filesIn(dir.path()).empty());
 
   printJob(device, "THE WHOLE CHART\r\n\f");
-  const std::vector<fs::path> pdfs = filesIn(dir.path(), ".PDF");
+  const std::vector<fs::path> pdfs = test::filesIn(dir.path(), ".PDF");
   ASSERT_EQ(pdfs.size(), 1u);
   EXPECT_EQ(test::pdfText(test::pdfWordsOfFile(pdfs[0])), "THE WHOLE CHART");
   EXPECT_EQ(test::readFile(dir.path() / "LPT1.PRN"), "THE WHOLE CHART\r\n\f");
@@ -217,9 +199,9 @@ TEST_F(NoQueueTest, AnAbandonedJobIsNotHandedOn) {
 TEST_F(NoQueueTest, AJobWithNothingToPrintMakesNoPdf) {
   SystemPrinter device(optionsForTest());
   device.endJob();
-  EXPECT_TRUE(filesIn(dir.path()).empty());
+  EXPECT_TRUE(test::filesIn(dir.path()).empty());
   printJob(device, "\x1b@\f");
-  EXPECT_TRUE(filesIn(dir.path(), ".PDF").empty());
+  EXPECT_TRUE(test::filesIn(dir.path(), ".PDF").empty());
   EXPECT_EQ(test::readFile(dir.path() / "LPT1.PRN"), "\x1b@\f");
 }
 
@@ -236,7 +218,7 @@ TEST_F(NoQueueTest, FilesThatCannotBeWrittenAreFailures) {
   second.write("AGAIN\r\n\f");
   EXPECT_THROW(second.endJob(), PrinterFailure);
   // A failed job leaves no PDF behind, so a retry does not make a second one.
-  EXPECT_TRUE(filesIn(dir.path(), ".PDF").empty());
+  EXPECT_TRUE(test::filesIn(dir.path(), ".PDF").empty());
 }
 
 // The disk takes a part of the job only: LPT1.PRN is cut back, so that
@@ -253,7 +235,7 @@ TEST_F(NoQueueTest, AJobTheDiskTakesOnlyInPartLeavesLpt1PrnAsItWas) {
     EXPECT_THROW(printJob(device, job), PrinterFailure);
   });
   EXPECT_EQ(fs::file_size("LPT1.PRN"), kEarlier);
-  EXPECT_TRUE(filesIn(dir.path(), ".PDF").empty());
+  EXPECT_TRUE(test::filesIn(dir.path(), ".PDF").empty());
 
   SystemPrinter device(optionsForTest());
   printJob(device, job);
@@ -293,7 +275,7 @@ TEST_F(NoQueueTest, NoPrinterFileIsCreatedThroughALink) {
     EXPECT_NE(failure.find(file + ": is a link to a file that does not exist"), std::string::npos)
         << failure;
     EXPECT_FALSE(fs::exists("elsewhere"));
-    EXPECT_TRUE(filesIn(dir.path(), ".PDF").empty());
+    EXPECT_TRUE(test::filesIn(dir.path(), ".PDF").empty());
     fs::remove(file);
   }
 }
@@ -320,7 +302,7 @@ TEST_F(NoQueueTest, AnotherUsersLinkIsRefused) {
     EXPECT_NE(failure.find(c.file + ": is a link that belongs to another user"), std::string::npos)
         << failure;
     EXPECT_EQ(test::readFile("PRECIOUS"), "keep me");
-    EXPECT_TRUE(filesIn(dir.path(), ".PDF").empty());
+    EXPECT_TRUE(test::filesIn(dir.path(), ".PDF").empty());
     fs::remove(c.file);
   }
 }
@@ -338,179 +320,6 @@ TEST_F(NoQueueTest, AConfiguredQueueWithoutItsServerIsAFailure) {
   EXPECT_NO_THROW(device.write("X\r\n"));
 }
 
-// ---- A private CUPS server ----
-
-constexpr const char* kPdfPpd = R"ppd(*PPD-Adobe: "4.3"
-*FormatVersion: "4.3"
-*FileVersion: "1.0"
-*LanguageVersion: English
-*LanguageEncoding: ISOLatin1
-*PCFileName: "PDFKEEP.PPD"
-*Manufacturer: "Test"
-*Product: "(PDF Keeper)"
-*ModelName: "PDF Keeper"
-*ShortNickName: "PDF Keeper"
-*NickName: "PDF Keeper"
-*PSVersion: "(3010.000) 0"
-*LanguageLevel: "3"
-*ColorDevice: False
-*DefaultColorSpace: Gray
-*FileSystem: False
-*Throughput: "1"
-*LandscapeOrientation: Plus90
-*TTRasterizer: Type42
-*cupsFilter2: "application/pdf application/pdf 0 -"
-*OpenUI *PageSize/Media Size: PickOne
-*OrderDependency: 10 AnySetup *PageSize
-*DefaultPageSize: Letter
-*PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
-*CloseUI: *PageSize
-*OpenUI *PageRegion: PickOne
-*OrderDependency: 10 AnySetup *PageRegion
-*DefaultPageRegion: Letter
-*PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
-*CloseUI: *PageRegion
-*DefaultImageableArea: Letter
-*ImageableArea Letter/US Letter: "0 0 612 792"
-*DefaultPaperDimension: Letter
-*PaperDimension Letter/US Letter: "612 792"
-)ppd";
-
-class CupsServer {
- public:
-  explicit CupsServer(const fs::path& root) : root_(root) {}
-  ~CupsServer() { stop(); }
-
-  fs::path socket() const { return root_ / "cups.sock"; }
-  fs::path received() const { return root_ / "received"; }
-
-  // Empty when the server runs, else why it does not.
-  std::string start() {
-    const char* daemon = "/usr/sbin/cupsd";
-    if (access(daemon, X_OK) != 0) return "cupsd is not installed";
-    for (const char* sub : {"conf", "spool", "cache", "state", "log", "tmp", "bin/backend"})
-      fs::create_directories(root_ / sub);
-    fs::create_directories(received());
-    fs::permissions(received(), fs::perms::all);
-    // Jobs start through the server's own helper (daemon/cups-exec).
-    for (const char* sub : {"daemon", "filter"})
-      fs::create_directory_symlink(fs::path("/usr/lib/cups") / sub, root_ / "bin" / sub);
-    writeConfiguration();
-    pid_ = fork();
-    if (pid_ == 0) {
-      const std::string log = (root_ / "log/cupsd.out").string();
-      freopen(log.c_str(), "w", stdout);
-      freopen(log.c_str(), "a", stderr);
-      const std::string conf = (root_ / "conf/cupsd.conf").string();
-      const std::string files = (root_ / "conf/cups-files.conf").string();
-      execl(daemon, "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr);
-      _exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (test::runCommand("lpstat -r 2>/dev/null").find("is running") != std::string::npos)
-        return {};
-      int status;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return "cupsd ended at once: " + test::readFile(root_ / "log/cupsd.out") +
-               test::readFile(root_ / "log/error_log");
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return "cupsd does not answer on its socket";
-  }
-
-  void stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-
-  // Runs a CUPS command line against the server; true when it succeeded.
-  bool run(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-  }
-
-  bool addQueues() {
-    test::writeFile(root_ / "keeper.ppd", kPdfPpd);
-    return run("lpadmin -p pdfq -E -v keep:/ -P '" + (root_ / "keeper.ppd").string() + "'") &&
-           run("lpadmin -p rawq -E -v keep:/ -m raw");
-  }
-
-  // The job the backend has kept, waiting for it a while; empty when none
-  // came. Its title, if asked for.
-  std::string waitForJob(std::string* title = nullptr) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-      for (const fs::path& file : filesIn(received())) {
-        const std::string name = file.filename().string();
-        if (name.rfind("job-", 0) != 0) continue;
-        if (title) *title = test::readFile(file.parent_path() / ("title-" + name.substr(4)));
-        return test::readFile(file);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return {};
-  }
-
-  // Forgets the jobs kept so far.
-  void clearReceived() {
-    for (const fs::path& file : filesIn(received())) fs::remove(file);
-  }
-
-  // No job was ever made on the server, finished or not.
-  bool nothingReceived() {
-    return test::runCommand("lpstat -W all -o 2>&1").empty() && filesIn(received()).empty();
-  }
-
- private:
-  void writeConfiguration() {
-    const bool root = geteuid() == 0;
-    const passwd* me = getpwuid(geteuid());
-    const group* myGroup = getgrgid(getegid());
-    const std::string user = me ? me->pw_name : "lp";
-    const std::string group = myGroup ? myGroup->gr_name : "lp";
-    const fs::path r = root_;
-    std::ofstream(r / "conf/cupsd.conf") << "Listen " << socket().string() << "\n"
-                                         << "LogLevel warn\n"
-                                            "Browsing Off\n"
-                                            "DefaultAuthType None\n"
-                                            "WebInterface No\n"
-                                            "<Location />\n  Order allow,deny\n  Allow all\n"
-                                            "</Location>\n"
-                                            "<Policy default>\n  <Limit All>\n"
-                                            "    Order deny,allow\n  </Limit>\n</Policy>\n";
-    std::ofstream(r / "conf/cups-files.conf")
-        << "ServerRoot " << (r / "conf").string() << "\nRequestRoot " << (r / "spool").string()
-        << "\nCacheDir " << (r / "cache").string() << "\nStateDir " << (r / "state").string()
-        << "\nTempDir " << (r / "tmp").string() << "\nServerBin " << (r / "bin").string()
-        << "\nDataDir /usr/share/cups\nAccessLog " << (r / "log/access_log").string()
-        << "\nErrorLog " << (r / "log/error_log").string() << "\nPageLog "
-        << (r / "log/page_log").string() << "\n"
-        << (root ? "User lp\nGroup lp\nSystemGroup root\n"
-                 : "User " + user + "\nGroup " + group + "\nSystemGroup " + group + "\n");
-    // The backend keeps each job whole under its job number; mode 0700
-    // makes it run as the server's own user.
-    const fs::path backend = r / "bin/backend/keep";
-    std::ofstream(backend)
-        << "#!/bin/sh\n"
-           "[ $# -eq 0 ] && { echo 'direct keep \"Unknown\" \"Keep\"'; exit 0; }\n"
-           "out='"
-        << received().string()
-        << "'\n"
-           "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"$out/.job-$1\"\n"
-           "printf '%s' \"$3\" > \"$out/title-$1\"\n"
-           "mv \"$out/.job-$1\" \"$out/job-$1\"\n";
-    fs::permissions(backend, fs::perms::owner_all);
-  }
-
-  fs::path root_;
-  pid_t pid_ = -1;
-};
-
 class CupsQueueTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -523,7 +332,7 @@ class CupsQueueTest : public ::testing::Test {
   void TearDown() override { clearQueueSettings(); }
 
   test::TempDir dir;
-  CupsServer server{dir.path() / "cups"};
+  test::CupsServer server{dir.path() / "cups"};
 };
 
 TEST_F(CupsQueueTest, APrintedChartArrivesAsPdf) {
@@ -542,7 +351,7 @@ TEST_F(CupsQueueTest, APrintedChartArrivesAsPdf) {
   EXPECT_NEAR(words.front().pageHeight, 792.0, 0.01);
   EXPECT_FALSE(fs::exists(dir.path() / "LPT1.JOB"));
   EXPECT_FALSE(fs::exists(dir.path() / "LPT1.PRN"));
-  EXPECT_TRUE(filesIn(dir.path(), ".PDF").empty());
+  EXPECT_TRUE(test::filesIn(dir.path(), ".PDF").empty());
 }
 
 TEST_F(CupsQueueTest, ARawQueueReceivesTheBytesThemselves) {
@@ -597,11 +406,11 @@ TEST_F(CupsQueueTest, AQueueThatCannotTakeTheJobFailsAtItsFirstByte) {
     SystemPrinter device(optionsForTest());
     EXPECT_THROW(device.write(chartPage()), PrinterFailure);
     EXPECT_FALSE(fs::exists(dir.path() / "LPT1.JOB"));
-    EXPECT_TRUE(filesIn(dir.path(), ".PDF").empty());
+    EXPECT_TRUE(test::filesIn(dir.path(), ".PDF").empty());
     c.mendIt();
     server.run("lpadmin -d pdfq");
   }
-  EXPECT_TRUE(filesIn(server.received()).empty());
+  EXPECT_TRUE(test::filesIn(server.received()).empty());
 }
 
 TEST_F(CupsQueueTest, AJobTheQueueRefusesAtItsEndIsAFailure) {
@@ -653,7 +462,7 @@ TEST_F(CupsQueueTest, EachJobReachesTheQueueUnderItsTitle) {
 TEST_F(CupsQueueTest, AServerWithoutADefaultQueueMeansAPdfFile) {
   SystemPrinter device(optionsForTest());
   printJob(device, "NO DEFAULT\r\n\f");
-  EXPECT_EQ(filesIn(dir.path(), ".PDF").size(), 1u);
+  EXPECT_EQ(test::filesIn(dir.path(), ".PDF").size(), 1u);
   EXPECT_TRUE(server.nothingReceived());
 }
 

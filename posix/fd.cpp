@@ -1,12 +1,15 @@
-// Descriptor ownership, whole reads and writes, inherited descriptors.
+// Descriptor ownership, whole reads and writes, locks, inherited
+// descriptors.
 #include "posix/fd.h"
 
 #include <poll.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace trv {
 
@@ -56,6 +59,18 @@ ssize_t readAll(int fd, char* data, size_t size, off_t offset) {
     done += static_cast<size_t>(n);
   }
   return static_cast<ssize_t>(done);
+}
+
+bool lockWithin(int fd, int operation, std::chrono::milliseconds patience) {
+  constexpr auto kStep = std::chrono::milliseconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    if (::flock(fd, operation | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kStep);
+  }
 }
 
 std::optional<int> takeDescriptorVariable(const char* variable) {

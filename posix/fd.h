@@ -1,11 +1,13 @@
 // posix/: the small POSIX layer under the record files and the terminal: an owner
 // that closes a file descriptor once, whole reads and writes that go on
-// after a signal interrupts them, and the number of a descriptor that one
-// program passes to the next in an environment variable.
+// after a signal interrupts them, a lock waited for a while, and the number
+// of a descriptor that one program passes to the next in an environment
+// variable.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -52,6 +54,12 @@ bool writeAll(int fd, std::string_view bytes, off_t offset = -1);
 // is 0 or more; fewer only where the file ends. -1 (errno says why) on an
 // error.
 ssize_t readAll(int fd, char* data, size_t size, off_t offset = -1);
+
+// Takes an advisory lock on the descriptor (flock, LOCK_SH or LOCK_EX),
+// waiting up to patience for another holder to let go; false when it did
+// not. On a file system without locks there is none to take, and it is
+// true.
+bool lockWithin(int fd, int operation, std::chrono::milliseconds patience);
 
 // The descriptor number that the environment variable holds, for a
 // descriptor inherited across exec; the variable is removed. Nothing when it

@@ -6,6 +6,9 @@ namespace trv::texts {
 
 // A job that was not given a title.
 inline constexpr const char* kDefaultJobTitle = "TRIVELO";
+// After "LPT1.PRN: ": another run kept it locked longer than a job waits.
+inline constexpr const char* kPrnInUse =
+    "another run is still appending its printout; print again in a moment";
 // Standard error at the end of a run that saved printouts, one file a line.
 inline constexpr const char* kPrintoutsHeading =
     "Printouts saved as PDF files in this run (there is no print queue):";

@@ -4,16 +4,21 @@
 
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -33,6 +38,11 @@ constexpr std::string_view kRawModel = "Local Raw Printer";
 constexpr int kMaxFileSuffix = 999;
 // The title of the job in the spool, kept for the program that ends it.
 constexpr const char* kJobTitle = "TRIVELO_JOB_TITLE";
+// The spools of the runs: LPT1-<process id>.JOB.
+constexpr std::string_view kSpoolStart = "LPT1-";
+constexpr std::string_view kSpoolEnd = ".JOB";
+// How long a job waits for another run's job to be appended to LPT1.PRN.
+constexpr std::chrono::milliseconds kPrnPatience{2000};
 
 using Sink = std::function<void(std::string_view)>;
 // Hands a document to its sink a piece at a time.
@@ -165,6 +175,47 @@ void writeWhole(int fd, std::string_view bytes, const std::string& path) {
   if (!writeAll(fd, bytes)) throw PrinterFailure(errnoText(path));
 }
 
+// The process whose spool the file name is, or nothing.
+std::optional<pid_t> spoolProcess(std::string_view name) {
+  if (name.size() <= kSpoolStart.size() + kSpoolEnd.size() ||
+      name.substr(0, kSpoolStart.size()) != kSpoolStart ||
+      name.substr(name.size() - kSpoolEnd.size()) != kSpoolEnd)
+    return std::nullopt;
+  const std::string_view digits =
+      name.substr(kSpoolStart.size(), name.size() - kSpoolStart.size() - kSpoolEnd.size());
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0 ||
+      digits.front() == '0')
+    return std::nullopt;
+  return pid;
+}
+
+// Removes the spools in the directory of runs whose process no longer
+// exists: what a run that was killed in the middle of a job left. A spool
+// of a process that runs, or that may run under another user, stays.
+void removeAbandonedSpools(const std::filesystem::path& directory) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           directory.empty() ? std::filesystem::path(".") : directory, error)) {
+    const std::optional<pid_t> pid = spoolProcess(entry.path().filename().native());
+    if (!pid || *pid == getpid()) continue;
+    if (::kill(*pid, 0) != 0 && errno == ESRCH) ::unlink(entry.path().c_str());
+  }
+}
+
+// The run's spool made anew for a job that begins: never through a link,
+// readable by the user alone. A file of that name is what an earlier
+// process of the same number left, as no job of this run is under way.
+UniqueFd createSpool(const std::string& path) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd) return fd;
+    if (errno != EEXIST || (::unlink(path.c_str()) != 0 && errno != ENOENT)) break;
+  }
+  throw PrinterFailure(errnoText(path));
+}
+
 // The spool file from its start, handed to sink a piece at a time.
 void readSpool(int spool, const std::string& path, const Sink& sink) {
   std::string piece(kSpoolChunk, '\0');
@@ -229,6 +280,10 @@ struct SpoolRemover {
 
 }  // namespace
 
+std::string runSpoolFile() {
+  return std::string(kSpoolStart) + std::to_string(getpid()) + std::string(kSpoolEnd);
+}
+
 SystemPrinter::SystemPrinter(SystemPrinterOptions options) : options_(std::move(options)) {}
 
 // What is held back goes to the spool, for the program that goes on with
@@ -251,14 +306,17 @@ void SystemPrinter::write(std::string_view bytes) {
 }
 
 // The spool is opened for the job, which keeps the title of its start:
-// the one it was given here, or in the program that began it. A job that
-// begins here starts from an empty spool, so that what a run that was
-// killed left in it is not printed with it.
+// the one it was given here, or in the program of the run that began it. A
+// job that begins here starts from a spool of its own made anew, and clears
+// away the spools of runs that were killed.
 void SystemPrinter::startJob() {
-  const bool begins = !runValue(kJobTitle);
-  spool_ = openPrinterFile(options_.spoolFile,
-                           O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (begins ? O_TRUNC : 0));
-  if (begins) setRunValue(kJobTitle, title_.empty() ? texts::kDefaultJobTitle : title_);
+  if (runValue(kJobTitle)) {
+    spool_ = openPrinterFile(options_.spoolFile, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
+    return;
+  }
+  removeAbandonedSpools(std::filesystem::path(options_.spoolFile).parent_path());
+  spool_ = createSpool(options_.spoolFile);
+  setRunValue(kJobTitle, title_.empty() ? texts::kDefaultJobTitle : title_);
 }
 
 void SystemPrinter::flush() {
@@ -270,12 +328,15 @@ void SystemPrinter::flush() {
   writeWhole(spool_.get(), held_, options_.spoolFile);
 }
 
+// A job of this run, begun here or by the program before, is handed on from
+// its spool; without one there is nothing to hand on.
 void SystemPrinter::endJob() {
   flush();
   spool_.reset();
   checked_ = false;
-  std::string title = runValue(kJobTitle).value_or(title_);
-  if (title.empty()) title = texts::kDefaultJobTitle;
+  const std::optional<std::string> begun = runValue(kJobTitle);
+  if (!begun) return;
+  const std::string title = begun->empty() ? texts::kDefaultJobTitle : *begun;
   clearRunValue(kJobTitle);
   const UniqueFd spool = openPrinterFile(options_.spoolFile, O_RDONLY | O_CLOEXEC);
   if (!spool) return;
@@ -309,14 +370,15 @@ void SystemPrinter::deliver(int spool, const std::string& title) {
 
 // LPT1.PRN is opened first, so that a file that cannot take the job fails it
 // before its PDF exists. The PDF file is made at the document's first byte,
-// named by the time then; a failed job leaves no PDF behind, and LPT1.PRN
-// as long as it was, so that a retry does not follow a part of the job that
-// a full disk took.
+// named by the time then. The job is appended to LPT1.PRN whole, under an
+// exclusive lock that other runs wait for, so that jobs printed at once
+// never mix. A failed job leaves no PDF behind, and LPT1.PRN as long as it
+// was, so that a retry does not follow a part of the job that a full disk
+// took.
 void SystemPrinter::writeFiles(int spool) {
   const std::string raw = options_.outputDirectory + "/LPT1.PRN";
   UniqueFd fd = openPrinterFile(raw, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
   struct stat before {};
-  if (fstat(fd.get(), &before) != 0) throw PrinterFailure(errnoText(raw));
   NewFile pdf;
   try {
     drawJob(spool, options_.spoolFile, options_, [&](std::string_view piece) {
@@ -331,6 +393,9 @@ void SystemPrinter::writeFiles(int spool) {
       writeWhole(pdf.fd.get(), piece, pdf.path);
     });
     if (pdf.fd && !pdf.fd.close()) throw PrinterFailure(errnoText(pdf.path));
+    if (!lockWithin(fd.get(), LOCK_EX, kPrnPatience))
+      throw PrinterFailure(raw + ": " + texts::kPrnInUse);
+    if (fstat(fd.get(), &before) != 0) throw PrinterFailure(errnoText(raw));
     readSpool(spool, options_.spoolFile,
               [&](std::string_view piece) { writeWhole(fd.get(), piece, raw); });
     if (!fd.close()) throw PrinterFailure(errnoText(raw));

@@ -1,34 +1,41 @@
 // LPT1: on today's systems. The device collects what one print job sends in
-// the spool file LPT1.JOB and hands the job on when it ends:
+// the spool file of its run, LPT1-<process id>.JOB, and hands the job on
+// when it ends:
 // - to the system's default print queue (the one `lp` alone would use) as a
 //   PDF of what the virtual 9-pin printer puts on paper, or as the bytes
 //   themselves when the queue is a raw one (an ESC/P printer behind it);
 // - with no print queue, as a PDF file in the current directory, named by
 //   the time (LPT1-20261220-193012.PDF; _02, _03 ... when that name is
-//   taken), its bytes also appended to LPT1.PRN.
+//   taken, each made new), its bytes also appended to LPT1.PRN whole, under
+//   an exclusive lock (flock) that another run's job waits for.
 // The job is read back from the spool a piece at a time, each sheet is
 // drawn as it comes out and its page written at once, so nothing grows with
 // the job. The queue shows the job under the title it was given when it
 // started.
 //
-// The spool file outlives the program: a job that trvl starts (the forecast
-// header) and trvlmod2 ends (the text and its form feed) is one job, since
-// the device of the next program goes on writing the same file, under the
-// title of the job's start. So does the next job after a program of the
-// same run that ended without ending its job: its bytes come first, as a
-// half-printed page waits in the printer for the rest. A job that begins in
-// a run starts from an empty spool, whatever a run that was killed left in
-// it. A job that is abandoned is dropped with its spool file. The device holds back up to
-// kSpoolChunk bytes before it writes them to the spool, and writes them out when asked to (flush),
-// when the job ends and when it goes.
+// Each run prints through a spool of its own, so that runs in one directory
+// never take each other's jobs. The spool outlives the program: the
+// programs of a run replace each other in one process, so a job that trvl
+// starts (the forecast header) and trvlmod2 ends (the text and its form
+// feed) is one job, since the device of the next program goes on writing
+// the same file, under the title of the job's start. So does the next job
+// after a program of the same run that ended without ending its job: its
+// bytes come first, as a half-printed page waits in the printer for the
+// rest. A job that begins in a run makes its spool anew (O_EXCL, readable
+// by the user alone), and removes the spools that runs whose process no
+// longer exists left. A job that is abandoned is dropped with its spool
+// file. The device holds back up to kSpoolChunk bytes before it writes them
+// to the spool, and writes them out when asked to (flush), when the job ends
+// and when it goes.
 //
 // A queue that cannot take a job (missing, stopped, not accepting jobs, or a
 // configured queue whose server does not answer) is a printer failure at
-// the first byte of a job; a queue that refuses the job, or a file that
-// cannot be written, is a printer failure when the job ends (LPT1.PRN is
-// then as long as it was before). LPT1.JOB and LPT1.PRN are opened under the
-// link rules of posix/link_rules.h: a link in their place that is not
-// followed is a printer failure too.
+// the first byte of a job; a queue that refuses the job, a file that cannot
+// be written, or LPT1.PRN kept locked by another run for more than about two
+// seconds, is a printer failure when the job ends (LPT1.PRN is then as long
+// as it was before). The spool and LPT1.PRN are opened under the link rules
+// of posix/link_rules.h: a link in their place that is not followed is a
+// printer failure too.
 #pragma once
 
 #include <ctime>
@@ -44,8 +51,12 @@ namespace trv {
 
 inline constexpr size_t kSpoolChunk = 64 * 1024;
 
+// The spool of this run's jobs: LPT1-<process id>.JOB, in the current
+// directory.
+std::string runSpoolFile();
+
 struct SystemPrinterOptions {
-  std::string spoolFile = "LPT1.JOB";
+  std::string spoolFile = runSpoolFile();
   // Where the PDF files and LPT1.PRN go when there is no print queue.
   std::string outputDirectory = ".";
   Paper paper = Paper::A4;

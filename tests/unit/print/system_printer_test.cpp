@@ -3,8 +3,13 @@
 // LPT1.PRN when there is no print queue.
 #include "print/system_printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -86,6 +91,16 @@ void clearQueueSettings() {
   unsetenv("PRINTER");
 }
 
+// The message of the printer failure that work ends in, or nothing.
+std::string failureOf(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const PrinterFailure& failure) {
+    return failure.what();
+  }
+  return {};
+}
+
 // ---- Without a print queue ----
 
 class NoQueueTest : public ::testing::Test {
@@ -114,7 +129,7 @@ TEST_F(NoQueueTest, EachJobBecomesAPdfFileAndGoesOnInLpt1Prn) {
             "PAGE # 1 - FOR JOHN DOE DATE PREPARED: 12-20-2026 DATE (0) Sun Dec 20 2026 P |");
   EXPECT_EQ(test::pdfText(test::pdfWordsOfFile(pdfs[1])), "SECOND JOB");
   EXPECT_EQ(test::readFile(dir.path() / "LPT1.PRN"), first + "SECOND JOB\r\n\f");
-  EXPECT_FALSE(fs::exists(dir.path() / "LPT1.JOB"));
+  EXPECT_FALSE(fs::exists(dir.path() / runSpoolFile()));
 }
 
 TEST_F(NoQueueTest, EachSavedFileIsToldAndTheDocumentIsTheWholeJobs) {
@@ -137,12 +152,12 @@ TEST_F(NoQueueTest, EachSavedFileIsToldAndTheDocumentIsTheWholeJobs) {
 TEST_F(NoQueueTest, HeldBackBytesReachTheSpoolWhenFlushed) {
   SystemPrinter device(optionsForTest());
   device.write("FORECAST HEADER\r\n");
-  EXPECT_EQ(test::readFile(dir.path() / "LPT1.JOB"), "");
+  EXPECT_EQ(test::readFile(dir.path() / runSpoolFile()), "");
   device.flush();
-  EXPECT_EQ(test::readFile(dir.path() / "LPT1.JOB"), "FORECAST HEADER\r\n");
+  EXPECT_EQ(test::readFile(dir.path() / runSpoolFile()), "FORECAST HEADER\r\n");
   const std::string big(kSpoolChunk, 'x');
   device.write(big);
-  EXPECT_EQ(test::readFile(dir.path() / "LPT1.JOB").size(), kSpoolChunk + 17)
+  EXPECT_EQ(test::readFile(dir.path() / runSpoolFile()).size(), kSpoolChunk + 17)
       << "a full chunk goes at once";
   device.abandonJob();
 }
@@ -169,24 +184,111 @@ TEST_F(NoQueueTest, TheNextProgramGoesOnWithTheSameJob) {
             "          TODAY IS A GOOD DAY.\r\n\f");
 }
 
-// A run that was killed in the middle of a job leaves it in the spool; the
-// next run's first job is printed without it.
-TEST_F(NoQueueTest, AJobLeftByAnotherRunIsNotPrintedWithTheNext) {
+// Each run prints through a spool of its own, which the job makes anew:
+// LPT1-<process id>.JOB, readable by the user alone.
+TEST_F(NoQueueTest, AJobGoesThroughTheRunsOwnSpool) {
+  EXPECT_EQ(runSpoolFile(), "LPT1-" + std::to_string(getpid()) + ".JOB");
+  test::writeFile(runSpoolFile(), "LEFT BY AN EARLIER PROCESS OF THIS NUMBER\r\n");
   SystemPrinter device(optionsForTest());
-  device.abandonJob();  // no job of this run is in progress
-  test::writeFile("LPT1.JOB", "\r\n\r\n\r\n          DAILY FORECAST FOR A KILLED RUN\r\n");
+  device.write("THE JOB\r\n");
+  device.flush();
+  EXPECT_EQ(test::readFile(runSpoolFile()), "THE JOB\r\n");
+  EXPECT_EQ(fs::status(runSpoolFile()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  device.write("\f");
+  device.endJob();
+  EXPECT_EQ(test::readFile("LPT1.PRN"), "THE JOB\r\n\f");
+  EXPECT_FALSE(fs::exists(runSpoolFile()));
+}
+
+// A process that ended at once, and one that waits until the test ends it.
+pid_t endedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+struct WaitingProcess {
+  WaitingProcess() : pid(fork()) {
+    if (pid == 0) {
+      pause();
+      _exit(0);
+    }
+  }
+  ~WaitingProcess() {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  const pid_t pid;
+};
+
+// The spool of a run that was killed is removed by the next job that
+// begins, once its process no longer exists; the spool of a run that goes
+// on is neither printed nor touched.
+TEST_F(NoQueueTest, SpoolsOfOtherRunsAreLeftToThemUnlessTheirProcessIsGone) {
+  const WaitingProcess running;
+  const std::string killed = "LPT1-" + std::to_string(endedProcess()) + ".JOB";
+  const std::string alive = "LPT1-" + std::to_string(running.pid) + ".JOB";
+  const char* const leftAlone[] = {"LPT1-0.JOB", "LPT1-007.JOB", "LPT1-1x.JOB", "LPT1.JOB"};
+  test::writeFile(killed, "\r\n\r\n\r\n          DAILY FORECAST FOR A KILLED RUN\r\n");
+  test::writeFile(alive, "HALF A CHART OF A RUN THAT GOES ON\r\n");
+  for (const char* name : leftAlone) test::writeFile(name, "NOT A SPOOL OF A RUN\r\n");
+
+  SystemPrinter device(optionsForTest());
   printJob(device, "THE NEXT JOB\r\n\f");
   const std::vector<fs::path> pdfs = test::filesIn(dir.path(), ".PDF");
   ASSERT_EQ(pdfs.size(), 1u);
   EXPECT_EQ(test::pdfText(test::pdfWordsOfFile(pdfs[0])), "THE NEXT JOB");
   EXPECT_EQ(test::readFile("LPT1.PRN"), "THE NEXT JOB\r\n\f");
+  EXPECT_FALSE(fs::exists(killed));
+  EXPECT_EQ(test::readFile(alive), "HALF A CHART OF A RUN THAT GOES ON\r\n");
+  for (const char* name : leftAlone) EXPECT_TRUE(fs::exists(name)) << name;
+}
+
+// LPT1.PRN takes each job whole: a job waits while another run appends
+// its own, and fails, leaving LPT1.PRN and no PDF, when the other keeps
+// it longer than about two seconds.
+TEST_F(NoQueueTest, AJobWaitsForAnotherRunsJobInLpt1Prn) {
+  test::writeFile("LPT1.PRN", "EARLIER\r\n\f");
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds held;
+    bool prints;
+  };
+  const Case cases[] = {
+      {"let go after 300 ms", std::chrono::milliseconds(300), true},
+      {"kept for 2.5 s", std::chrono::milliseconds(2500), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const UniqueFd other(::open("LPT1.PRN", O_WRONLY | O_APPEND));
+    ASSERT_EQ(::flock(other.get(), LOCK_EX), 0);
+    std::thread letGo([&] {
+      std::this_thread::sleep_for(c.held);
+      ::flock(other.get(), LOCK_UN);
+    });
+    SystemPrinter device(optionsForTest());
+    const std::string failure = failureOf([&] { printJob(device, "WAITED\r\n\f"); });
+    letGo.join();
+    if (c.prints) {
+      EXPECT_EQ(failure, "");
+      EXPECT_EQ(test::readFile("LPT1.PRN"), "EARLIER\r\n\fWAITED\r\n\f");
+      EXPECT_EQ(test::filesIn(dir.path(), ".PDF").size(), 1u);
+    } else {
+      EXPECT_EQ(failure,
+                "./LPT1.PRN: another run is still appending its printout; print again in a moment");
+      EXPECT_EQ(test::readFile("LPT1.PRN"), "EARLIER\r\n\fWAITED\r\n\f");
+      EXPECT_EQ(test::filesIn(dir.path(), ".PDF").size(), 1u) << "the failed job left no PDF";
+    }
+  }
 }
 
 TEST_F(NoQueueTest, AnAbandonedJobIsNotHandedOn) {
   SystemPrinter device(optionsForTest());
   device.write("HALF A CHART\r\n");
   device.abandonJob();
-  EXPECT_FALSE(fs::exists(dir.path() / "LPT1.JOB"));
+  EXPECT_FALSE(fs::exists(dir.path() / runSpoolFile()));
   EXPECT_TRUE(test::filesIn(dir.path()).empty());
 
   printJob(device, "THE WHOLE CHART\r\n\f");
@@ -211,7 +313,7 @@ TEST_F(NoQueueTest, FilesThatCannotBeWrittenAreFailures) {
   SystemPrinter device(options);
   device.write("LOST?\r\n\f");
   EXPECT_THROW(device.endJob(), PrinterFailure);
-  EXPECT_FALSE(fs::exists(dir.path() / "LPT1.JOB"));
+  EXPECT_FALSE(fs::exists(dir.path() / runSpoolFile()));
 
   fs::create_directory(dir.path() / "LPT1.PRN");
   SystemPrinter second(optionsForTest());
@@ -242,16 +344,6 @@ TEST_F(NoQueueTest, AJobTheDiskTakesOnlyInPartLeavesLpt1PrnAsItWas) {
   EXPECT_EQ(test::readFile("LPT1.PRN").substr(kEarlier), job);
 }
 
-// The message of the printer failure that work ends in, or nothing.
-std::string failureOf(const std::function<void()>& work) {
-  try {
-    work();
-  } catch (const PrinterFailure& failure) {
-    return failure.what();
-  }
-  return {};
-}
-
 // LPT1.PRN linked on purpose, to keep every printout in one file.
 TEST_F(NoQueueTest, TheUsersOwnLinkToLpt1PrnIsFollowed) {
   fs::create_directory("shared");
@@ -263,35 +355,79 @@ TEST_F(NoQueueTest, TheUsersOwnLinkToLpt1PrnIsFollowed) {
   EXPECT_TRUE(fs::is_symlink("LPT1.PRN"));
 }
 
+// What a job of trvl that trvlmod2 goes on with leaves between them: the
+// start of the job in the run's spool.
+void beginJobInTrvl() {
+  SystemPrinter trvl(optionsForTest());
+  trvl.write("\r\n\r\n\r\n          DAILY FORECAST FOR JOHN DOE\r\n");
+}
+
 // A dangling link in the place of the spool or of LPT1.PRN would make a
-// file wherever it points; the job fails at the spool's first byte or at
-// its end, and nothing is made.
+// file wherever it points. A job that begins makes its spool anew in the
+// link's place; a job that goes on, and LPT1.PRN, fail at their first byte,
+// and nothing is made.
 TEST_F(NoQueueTest, NoPrinterFileIsCreatedThroughALink) {
-  for (const std::string file : {"LPT1.JOB", "LPT1.PRN"}) {
-    SCOPED_TRACE(file);
-    fs::create_symlink("elsewhere/MADE", file);
+  const struct {
+    const char* name;
+    std::string file;
+    bool goesOn;  // the link stands in the spool of a job of trvl
+    bool prints;
+  } cases[] = {
+      {"the spool of a job that begins", runSpoolFile(), false, true},
+      {"the spool of a job that goes on", runSpoolFile(), true, false},
+      {"LPT1.PRN", "LPT1.PRN", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.goesOn) {
+      beginJobInTrvl();
+      fs::remove(c.file);
+    }
+    fs::create_symlink("elsewhere/MADE", c.file);
     SystemPrinter device(optionsForTest());
     const std::string failure = failureOf([&] { printJob(device, "JOB\r\n\f"); });
-    EXPECT_NE(failure.find(file + ": is a link to a file that does not exist"), std::string::npos)
-        << failure;
     EXPECT_FALSE(fs::exists("elsewhere"));
-    EXPECT_TRUE(test::filesIn(dir.path(), ".PDF").empty());
-    fs::remove(file);
+    if (c.prints) {
+      EXPECT_EQ(failure, "");
+      EXPECT_EQ(test::readFile("LPT1.PRN"), "JOB\r\n\f");
+      EXPECT_FALSE(fs::exists(fs::symlink_status(c.file)));
+    } else {
+      EXPECT_NE(failure.find(c.file + ": is a link to a file that does not exist"),
+                std::string::npos)
+          << failure;
+      EXPECT_TRUE(test::filesIn(dir.path(), ".PDF").empty());
+      device.abandonJob();
+    }
+    fs::remove("LPT1.PRN");
+    for (const fs::path& pdf : test::filesIn(dir.path(), ".PDF")) fs::remove(pdf);
   }
 }
 
 // In a shared directory another user's link could aim at any file of this
 // user's: the spool is neither written through it nor read from it, nor is
-// LPT1.PRN, and the file keeps its data.
+// LPT1.PRN, and the file keeps its data. A job that begins puts a spool of
+// its own in the link's place.
 TEST_F(NoQueueTest, AnotherUsersLinkIsRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can make a link that belongs to another user";
   const struct {
+    const char* name;
     std::string file;
-    bool writes;  // or only ends the job in the spool
-  } cases[] = {{"LPT1.JOB", true}, {"LPT1.JOB", false}, {"LPT1.PRN", true}};
+    bool goesOn;  // the link stands in the spool of a job of trvl
+    bool writes;  // or the next program only ends the job
+    bool prints;
+  } cases[] = {
+      {"the spool of a job that begins", runSpoolFile(), false, true, true},
+      {"the spool of a job written on", runSpoolFile(), true, true, false},
+      {"the spool of a job ended", runSpoolFile(), true, false, false},
+      {"LPT1.PRN", "LPT1.PRN", false, true, false},
+  };
   test::writeFile("PRECIOUS", "keep me");
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(c.name);
+    if (c.goesOn) {
+      beginJobInTrvl();
+      fs::remove(c.file);
+    }
     fs::create_symlink("PRECIOUS", c.file);
     ASSERT_EQ(lchown(c.file.c_str(), 65534, 65534), 0);
     SystemPrinter device(optionsForTest());
@@ -299,11 +435,20 @@ TEST_F(NoQueueTest, AnotherUsersLinkIsRefused) {
       if (c.writes) device.write("JOB\r\n\f");
       device.endJob();
     });
-    EXPECT_NE(failure.find(c.file + ": is a link that belongs to another user"), std::string::npos)
-        << failure;
     EXPECT_EQ(test::readFile("PRECIOUS"), "keep me");
-    EXPECT_TRUE(test::filesIn(dir.path(), ".PDF").empty());
+    if (c.prints) {
+      EXPECT_EQ(failure, "");
+      EXPECT_EQ(test::readFile("LPT1.PRN"), "JOB\r\n\f");
+    } else {
+      EXPECT_NE(failure.find(c.file + ": is a link that belongs to another user"),
+                std::string::npos)
+          << failure;
+      EXPECT_TRUE(test::filesIn(dir.path(), ".PDF").empty());
+      device.abandonJob();
+    }
     fs::remove(c.file);
+    fs::remove("LPT1.PRN");
+    for (const fs::path& pdf : test::filesIn(dir.path(), ".PDF")) fs::remove(pdf);
   }
 }
 
@@ -311,7 +456,7 @@ TEST_F(NoQueueTest, AConfiguredQueueWithoutItsServerIsAFailure) {
   setenv("LPDEST", "epson", 1);
   SystemPrinter device(optionsForTest());
   EXPECT_THROW(device.write("X\r\n"), PrinterFailure);
-  EXPECT_FALSE(fs::exists(dir.path() / "LPT1.JOB"));
+  EXPECT_FALSE(fs::exists(dir.path() / runSpoolFile()));
   unsetenv("LPDEST");
   fs::create_directories(kSettings.home + "/.cups");
   std::ofstream(kSettings.home + "/.cups/lpoptions") << "Default epson/draft cpi=10\n";
@@ -349,7 +494,7 @@ TEST_F(CupsQueueTest, APrintedChartArrivesAsPdf) {
   ASSERT_FALSE(words.empty());
   EXPECT_EQ(words.front().line(), 4);
   EXPECT_NEAR(words.front().pageHeight, 792.0, 0.01);
-  EXPECT_FALSE(fs::exists(dir.path() / "LPT1.JOB"));
+  EXPECT_FALSE(fs::exists(dir.path() / runSpoolFile()));
   EXPECT_FALSE(fs::exists(dir.path() / "LPT1.PRN"));
   EXPECT_TRUE(test::filesIn(dir.path(), ".PDF").empty());
 }
@@ -405,7 +550,7 @@ TEST_F(CupsQueueTest, AQueueThatCannotTakeTheJobFailsAtItsFirstByte) {
     c.breakIt();
     SystemPrinter device(optionsForTest());
     EXPECT_THROW(device.write(chartPage()), PrinterFailure);
-    EXPECT_FALSE(fs::exists(dir.path() / "LPT1.JOB"));
+    EXPECT_FALSE(fs::exists(dir.path() / runSpoolFile()));
     EXPECT_TRUE(test::filesIn(dir.path(), ".PDF").empty());
     c.mendIt();
     server.run("lpadmin -d pdfq");
@@ -419,7 +564,7 @@ TEST_F(CupsQueueTest, AJobTheQueueRefusesAtItsEndIsAFailure) {
   device.write("REFUSED\r\n\f");
   ASSERT_TRUE(server.run("cupsreject pdfq"));
   EXPECT_THROW(device.endJob(), PrinterFailure);
-  EXPECT_FALSE(fs::exists(dir.path() / "LPT1.JOB"));
+  EXPECT_FALSE(fs::exists(dir.path() / runSpoolFile()));
   EXPECT_TRUE(server.nothingReceived());
 
   ASSERT_TRUE(server.run("cupsaccept pdfq"));

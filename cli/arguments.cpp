@@ -53,6 +53,8 @@ struct Typed {
   TypedValue entry;
   TypedValue cycles;
   TypedValue size;
+  TypedValue count;
+  TypedValue within;
   bool cover = false;
   bool print = false;
   TypedValue printer;
@@ -270,6 +272,39 @@ CompatCommand compatCommand(const Typed& typed, const Date& today) {
   return compat;
 }
 
+// The question of trvl next, when the last argument is one: after @N or
+// @NAME, or after NAME BIRTHDATE.
+std::optional<NextQuestion> questionOf(std::vector<std::string>& arguments) {
+  const bool afterPerson =
+      arguments.size() == 3 ||
+      (arguments.size() == 2 && !arguments[0].empty() && arguments[0][0] == '@');
+  if (!afterPerson) return std::nullopt;
+  const std::string word = arguments.back();
+  arguments.pop_back();
+  for (size_t q = 0; q < kNextQuestions.size(); ++q) {
+    if (sameLetters(word, kNextQuestions[q])) return static_cast<NextQuestion>(q);
+  }
+  throw UsageError(named(texts::kQuestion, word) + texts::kQuestions);
+}
+
+NextCommand nextCommand(const Typed& typed, const Date& today) {
+  NextCommand next;
+  std::vector<std::string> arguments = typed.arguments;
+  if (const std::optional<NextQuestion> question = questionOf(arguments)) next.question = *question;
+  next.person = personArguments(texts::kNext, arguments, 1, today)[0];
+  next.from = dateOf(texts::kFromOption, typed.from, today);
+  if (typed.within.given()) {
+    next.within =
+        numberIn(texts::kWithinOption, typed.within.text, 1, kMostChartDays, texts::kWithinRange);
+  }
+  if (typed.count.given()) {
+    next.count =
+        numberIn(texts::kCountOption, typed.count.text, 1, kMostChartDays, texts::kCountRange);
+  }
+  next.output = outputOf(texts::kNext, typed, {Format::Text, Format::Json});
+  return next;
+}
+
 NamesAddCommand namesAddCommand(const Typed& typed, const Date& today) {
   if (typed.arguments.size() != 2) {
     throw UsageError(std::string(texts::kNamesAdd) + texts::kNameAndBirthdate);
@@ -435,6 +470,13 @@ Command parseCommandLine(std::span<const std::string> arguments, const Date& tod
   addValue(chart, "--size", typed.size);
   addValue(forecast, "--date", typed.date);
   addValue(compat, "--date", typed.date);
+  CLI::App* next = app.add_subcommand(texts::kNext);
+  next->add_option("PERSON", typed.arguments);
+  addValue(next, "-f,--format", typed.format);
+  addValue(next, "-o,--output", typed.file);
+  addValue(next, "--from", typed.from);
+  addValue(next, "--count", typed.count);
+  addValue(next, "--within", typed.within);
 
   CLI::App* names = app.add_subcommand(texts::kNames);
   names->require_subcommand(0, 1);
@@ -477,6 +519,8 @@ Command parseCommandLine(std::span<const std::string> arguments, const Date& tod
     command = forecastCommand(typed, today);
   } else if (compat->parsed()) {
     command = compatCommand(typed, today);
+  } else if (next->parsed()) {
+    command = nextCommand(typed, today);
   } else if (add->parsed()) {
     command = namesAddCommand(typed, today);
   } else if (remove->parsed()) {

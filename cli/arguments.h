@@ -14,6 +14,7 @@
 #include "compose/chart.h"
 #include "core/calendar.h"
 #include "core/trend.h"
+#include "formats/next_days.h"
 
 namespace trv {
 
@@ -71,6 +72,14 @@ struct CompatCommand {
   Date date;
   Output output;
 };
+struct NextCommand {
+  PersonArgument person;
+  NextQuestion question = NextQuestion::Critical;
+  Date from;
+  int count = 1;
+  int within = 366;
+  Output output;
+};
 struct NamesListCommand {
   Format format = Format::Text;
 };
@@ -83,8 +92,9 @@ struct NamesRemoveCommand {
   int entry = 0;
 };
 
-using Command = std::variant<InteractiveCommand, ShowTextCommand, ChartCommand, ForecastCommand,
-                             CompatCommand, NamesListCommand, NamesAddCommand, NamesRemoveCommand>;
+using Command =
+    std::variant<InteractiveCommand, ShowTextCommand, ChartCommand, ForecastCommand, CompatCommand,
+                 NextCommand, NamesListCommand, NamesAddCommand, NamesRemoveCommand>;
 
 // The command the arguments (those after the program's name) give, with
 // "today" and the dates left out read as today. Throws UsageError.

@@ -23,7 +23,7 @@ struct Help {
   std::string_view examples;
 };
 
-constexpr std::array<Help, 7> kHelps = {{
+constexpr std::array<Help, 8> kHelps = {{
     {"trvl",
      "Usage: trvl [--mono]              the interactive program (in monochrome)\n"
      "       trvl COMMAND [ARGUMENTS]   one chart, forecast or comparison, or the names\n"
@@ -35,6 +35,8 @@ constexpr std::array<Help, 7> kHelps = {{
      "  chart PERSON            a chart of one line per day\n"
      "  forecast PERSON         the forecast of one day, with its advice\n"
      "  compat PERSON PERSON    the compatibility of two persons on one day\n"
+     "  next PERSON [QUESTION]  the next critical, high or low days, or the best\n"
+     "                          or worst days of a span\n"
      "  names                   list, add or remove the names of NAMES.DAT\n"
      "  help [COMMAND]          this help, or the help of a command\n"
      "\n"
@@ -145,6 +147,41 @@ constexpr std::array<Help, 7> kHelps = {{
      "  trvl names add \"Bob Day\" 1968-07-04\n"
      "  trvl compat \"Ann Lee\" 1970-01-01 \"Bob Day\" 1968-07-04\n"
      "  trvl compat @1 @2 --date 2026-02-14 -f json\n"},
+    {"trvl next",
+     "Usage: trvl next PERSON [critical|high|low|best|worst] [--from DATE] [--count N]\n"
+     "                 [--within DAYS] [-f text|json] [-o FILE]\n"
+     "\n"
+     "The days of a span that answer a question about the cycles, from the first\n"
+     "day on (days before the birthdate answer nothing):\n"
+     "  critical                the next days on which a cycle is critical, with\n"
+     "                          the marks the chart gives them (the default)\n"
+     "  high                    the next days on which all three cycles are above\n"
+     "                          the median (their percentages all above 0)\n"
+     "  low                     the next days on which all three are below it\n"
+     "  best                    the days of the highest sum of the three\n"
+     "                          percentages in the span\n"
+     "  worst                   the days of the lowest sum\n"
+     "The days come in their order.\n"
+     "No such day in the span is an answer too, and no failure.\n"
+     "\n"
+     "Options:\n"
+     "  --from DATE             the first day of the span (default: today)\n"
+     "  --count N               the number of days to answer with, 1 to 32767\n"
+     "                          (default: 1)\n"
+     "  --within DAYS           the days of the span, 1 to 32767 (default: 366)\n"
+     "  -f, --format FORMAT     text: a line for each day: its date, weekday, the\n"
+     "                                three percentages (and their sum for best\n"
+     "                                and worst) and its critical marks (the\n"
+     "                                default)\n"
+     "                          json: the question, the span and the days, each\n"
+     "                                as a day of trvl chart -f json\n"
+     "  -o, --output FILE       write FILE, whole or not at all\n"
+     "  -h, --help              this help\n",
+     true,
+     "  trvl names add \"Ann Lee\" 1970-01-01\n"
+     "  trvl next @1\n"
+     "  trvl next @1 high --count 3\n"
+     "  trvl next \"Ann Lee\" 1970-01-01 best --from 2026-01-01 --within 365 -f json\n"},
     {"trvl names",
      "Usage: trvl names [-f text|csv|json]\n"
      "       trvl names add NAME BIRTHDATE [--entry N]\n"

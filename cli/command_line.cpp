@@ -23,6 +23,7 @@
 #include "formats/chart_data.h"
 #include "formats/curves_svg.h"
 #include "formats/ics.h"
+#include "formats/next_days.h"
 #include "formats/pictures.h"
 #include "formats/report_data.h"
 #include "widgets/print_job_texts.h"
@@ -178,6 +179,20 @@ void printComparison(const CompatCommand& compat, CommandLineContext& context) {
       [&](PrinterStream& printer) { composeComparisonReport(printer, report); }, context.err);
 }
 
+Producer nextOutput(const NextCommand& next) {
+  const Person person = resolvePerson(next.person);
+  NextRequest request;
+  request.person = dataPerson(person);
+  request.question = next.question;
+  request.from = next.from;
+  request.count = next.count;
+  request.within = next.within;
+  if (next.output.format == Format::Json) {
+    return [request](ByteWriter& out) { writeNextJson(request, out); };
+  }
+  return [request](ByteWriter& out) { writeNextText(request, out); };
+}
+
 // The bytes of a text made whole.
 Producer textOutput(std::string text) {
   return [text = std::move(text)](ByteWriter& out) { out.put(text); };
@@ -212,6 +227,8 @@ void run(const Command& command, CommandLineContext& context) {
     } else {
       write(compat->output, [&] { return compatOutput(*compat); });
     }
+  } else if (const auto* next = std::get_if<NextCommand>(&command)) {
+    write(next->output, [&] { return nextOutput(*next); });
   } else if (const auto* list = std::get_if<NamesListCommand>(&command)) {
     const NamesListing listing = namesListing(list->format);
     Output listed;

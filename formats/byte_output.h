@@ -6,6 +6,7 @@
 // - the chart's days as CSV and JSON (chart_data.h), the forecast and the
 //   comparison as JSON (report_data.h), the JSON pieces they share
 //   (json_output.h), the texts of the data (data_texts.h);
+// - the days that answer trvl next, as text and JSON (next_days.h);
 // - the chart as a calendar (ics.h) and as curves: their layout (curves.h),
 //   the SVG written here (curves_svg.h), the PNG drawn with cairo by the
 //   pictures module trivelo-pictures.so (pictures.h), which trvl loads only

@@ -98,7 +98,7 @@ TEST(Examples, TheReadmesRunInTheOrderWritten) {
 
 TEST(Examples, EachHelpsRunInTheOrderWritten) {
   for (const std::string command :
-       {"", "chart", "forecast", "compat", "names", "names add", "names remove"}) {
+       {"", "chart", "forecast", "compat", "next", "names", "names add", "names remove"}) {
     const DetachedRun help = shellIn(fs::temp_directory_path(), "trvl " + command + " --help");
     ASSERT_EQ(help.status, 0) << command << help.err;
     expectEachRuns(command.empty() ? "trvl" : command, helpExamples(help.out));

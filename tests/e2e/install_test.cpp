@@ -196,8 +196,9 @@ TEST_F(Installed, CompletionCompletesCommandsOptionsAndValues) {
   using Words = std::vector<std::string>;
   // The commands, options and values of trvl itself.
   const std::vector<std::pair<std::string, Words>> own = {
-      {"trvl ", {"chart", "forecast", "compat", "names", "help"}},
-      {"trvl help ", {"chart", "forecast", "compat", "names"}},
+      {"trvl ", {"chart", "forecast", "compat", "next", "names", "help"}},
+      {"trvl help ", {"chart", "forecast", "compat", "next", "names"}},
+      {"trvl next @1 --f", {"--from", "--format"}},
       {"trvl help names ", {"add", "remove"}},
       {"trvl -", {"--mono", "--help", "--version"}},
       {"trvl f", {"forecast"}},

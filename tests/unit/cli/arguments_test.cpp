@@ -276,6 +276,54 @@ TEST(CommandLineArguments, PersonsTypedOrFromTheNamesDatabase) {
   EXPECT_EQ(both.second.name, "Sue");
 }
 
+TEST(CommandLineArguments, NextTakesAQuestionAfterThePerson) {
+  const auto byDefault = parsed<NextCommand>({"next", "@1"});
+  EXPECT_EQ(byDefault.person.entry, 1);
+  EXPECT_EQ(byDefault.question, NextQuestion::Critical);
+  EXPECT_EQ(byDefault.from, kToday);
+  EXPECT_EQ(byDefault.count, 1);
+  EXPECT_EQ(byDefault.within, 366);
+  EXPECT_EQ(byDefault.output.format, Format::Text);
+  const std::pair<std::vector<std::string>, NextQuestion> questions[] = {
+      {{"next", "@1", "high"}, NextQuestion::High},
+      {{"next", "@ann", "Low"}, NextQuestion::Low},
+      {{"next", "Ann Lee", "1970-01-01", "BEST"}, NextQuestion::Best},
+      {{"next", "Ann Lee", "1970-01-01", "worst"}, NextQuestion::Worst},
+      {{"next", "Ann Lee", "1970-01-01", "critical"}, NextQuestion::Critical},
+      // A person named like a question.
+      {{"next", "high", "1970-01-01"}, NextQuestion::Critical},
+  };
+  for (const auto& [arguments, question] : questions) {
+    EXPECT_EQ(parsed<NextCommand>(arguments).question, question)
+        << testing::PrintToString(arguments);
+  }
+  const auto next = parsed<NextCommand>(
+      {"next", "@2", "best", "--from", "+1", "--count", "5", "--within", "32767", "-f", "json"});
+  EXPECT_EQ(next.from, (Date{6, 10, 1995}));
+  EXPECT_EQ(next.count, 5);
+  EXPECT_EQ(next.within, 32767);
+  EXPECT_EQ(next.output.format, Format::Json);
+
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"next"}, "next: give a person as NAME BIRTHDATE, @N or @NAME"},
+      {{"next", "Ann"}, "name \"Ann\": give the birthdate after the name"},
+      {{"next", "@1", "soon"}, "question \"soon\": ask for critical, high, low, best or worst"},
+      {{"next", "Ann", "1970-01-01", "x"},
+       "question \"x\": ask for critical, high, low, best or worst"},
+      {{"next", "Ann", "1970-01-01", "high", "x"}, "argument \"high\": one argument too many"},
+      {{"next", "@1", "--count", "0"}, "--count \"0\": the number of days must be 1 to 32767"},
+      {{"next", "@1", "--within", "32768"}, "--within \"32768\": the span must be 1 to 32767 days"},
+      {{"next", "@1", "--within", "-1"}, "--within \"-1\": the span must be 1 to 32767 days"},
+      {{"next", "@1", "-f", "csv"}, "-f \"csv\": next writes text or json"},
+      {{"next", "@1", "--days", "3"},
+       "option \"--days\": not an option of trvl next (see trvl next --help)"},
+      {{"next", "@1", "--count", "2", "--count", "3"}, "option \"--count\": given more than once"},
+  };
+  for (const auto& [arguments, message] : refused) {
+    EXPECT_EQ(usageError(arguments), message) << testing::PrintToString(arguments);
+  }
+}
+
 TEST(CommandLineArguments, NamesCommands) {
   EXPECT_EQ(parsed<NamesListCommand>({"names"}).format, Format::Text);
   EXPECT_EQ(parsed<NamesListCommand>({"names", "-f", "csv"}).format, Format::Csv);
@@ -365,7 +413,8 @@ TEST(CommandLineArguments, HelpVersionAndTheInteractiveProgram) {
            {{"compat", "--help"}, "Usage: trvl compat PERSON PERSON"},
            {{"names", "--help"}, "Usage: trvl names [-f text|csv|json]"},
            {{"names", "add", "--help"}, "Usage: trvl names add NAME BIRTHDATE"},
-           {{"names", "remove", "--help"}, "Usage: trvl names remove N"}}) {
+           {{"names", "remove", "--help"}, "Usage: trvl names remove N"},
+           {{"next", "--help"}, "Usage: trvl next PERSON [critical|high|low|best|worst]"}}) {
     const std::string help = text(arguments);
     EXPECT_EQ(help.rfind(usage, 0), 0u) << help;
     EXPECT_NE(help.find("\nExamples:\n  trvl "), std::string::npos) << usage;

@@ -179,6 +179,25 @@ TEST(CommandLineNames, AnEmptyListSaysSo) {
   EXPECT_EQ(runTrvl({"names"}).err, "");
 }
 
+// trvl next for a person of NAMES.DAT, and a span in which no day answers,
+// which is an answer, not a failure.
+TEST(CommandLineNext, AnswersFromTheNamesDatabaseAndNoSuchDayIsNoFailure) {
+  TempDir dir;
+  writeFile("NAMES.DAT", namesFile());
+  const test::CommandRun found = runTrvl({"next", "@bob", "--from", "1995-06-10"});
+  EXPECT_EQ(found.status, 0) << found.err;
+  EXPECT_EQ(found.out,
+            "BOB, born 1995-06-09: the next critical day from 1995-06-10 within 366 days\n"
+            "DATE        DAY  PHYSICAL  EMOTIONAL  INTELLECTUAL  CRITICAL\n"
+            "1995-06-20  TUE      13.6       62.3          86.6  P-\n");
+  const test::CommandRun none =
+      runTrvl({"next", "@3", "low", "--within", "5", "-f", "json", "-o", "next.json"});
+  EXPECT_EQ(none.status, 0) << none.err;
+  EXPECT_EQ(none.err, "");
+  EXPECT_NE(readFile("next.json").find("\"days\": []"), std::string::npos);
+  EXPECT_EQ(runTrvl({"next", "@2"}).status, 1);
+}
+
 TEST(CommandLineNames, ListedAsTextCsvAndJson) {
   TempDir dir;
   writeFile("NAMES.DAT", namesFile() + namesRecord("Ren\x82, \"Jr\"", "6-9-1995  "));

@@ -2,9 +2,8 @@
 #include "cli/names_command.h"
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
+#include <optional>
 
-#include "formats/chart_data.h"
 #include "cli/cli_texts.h"
 #include "cli/data_files.h"
 #include "cli/dates.h"
@@ -12,6 +11,8 @@
 #include "cli/errors.h"
 #include "core/cp437.h"
 #include "core/numbers.h"
+#include "formats/chart_data.h"
+#include "formats/json_output.h"
 #include "records/names_file.h"
 #include "records/record_file.h"
 
@@ -44,12 +45,56 @@ std::string storedBirthdate(const Date& date) {
   return text;
 }
 
+// {"schema", "names": [{"entry", "name", "birthdate"}, ...]}, an entry a
+// line, as the chart's days are written.
+class NamesJson {
+ public:
+  NamesJson() : out_(sink_), json_(out_) {
+    json_.beginDocument();
+    json_.member("names");
+    out_.put('[');
+  }
+  void entry(size_t n, const std::string& name, const std::string& birthdate) {
+    json_.element(first_, 4);
+    first_ = false;
+    json_.beginObject();
+    json_.key("entry");
+    json_.number(static_cast<int64_t>(n));
+    json_.key("name");
+    json_.string(name);
+    json_.key("birthdate");
+    if (birthdate.empty()) {
+      json_.null();
+    } else {
+      json_.string(birthdate);
+    }
+    json_.endObject();
+  }
+  std::string finish() {
+    if (first_) {
+      out_.put(']');
+    } else {
+      json_.frame(2, "]");
+    }
+    json_.endDocument();
+    out_.flush();
+    return sink_.take();
+  }
+
+ private:
+  StringSink sink_;
+  ByteWriter out_;
+  JsonOutput json_;
+  bool first_ = true;
+};
+
 }  // namespace
 
 NamesListing namesListing(Format format) {
   const std::vector<PersonEntry> entries = namesEntries();
   std::string text = format == Format::Csv ? kCsvHeader : "";
-  nlohmann::ordered_json json = nlohmann::ordered_json::array();
+  std::optional<NamesJson> json;
+  if (format == Format::Json) json.emplace();
   size_t listed = 0;
   for (size_t k = 0; k < entries.size(); ++k) {
     const PersonEntry& entry = entries[k];
@@ -60,13 +105,9 @@ NamesListing namesListing(Format format) {
       case Format::Csv:
         text += std::to_string(k + 1) + "," + csvField(name) + "," + isoBirthdate(entry) + "\r\n";
         break;
-      case Format::Json: {
-        const std::string iso = isoBirthdate(entry);
-        nlohmann::ordered_json item = {{"entry", k + 1}, {"name", name}, {"birthdate", nullptr}};
-        if (!iso.empty()) item["birthdate"] = iso;
-        json.push_back(std::move(item));
+      case Format::Json:
+        json->entry(k + 1, name, isoBirthdate(entry));
         break;
-      }
       default: {
         char number[32];
         std::snprintf(number, sizeof number, "%2zu  ", k + 1);
@@ -77,7 +118,7 @@ NamesListing namesListing(Format format) {
       }
     }
   }
-  return {format == Format::Json ? json.dump(2) + "\n" : text, listed};
+  return {json ? json->finish() : text, listed};
 }
 
 AddedName addName(const NamesAddCommand& add) {

@@ -167,7 +167,9 @@ TEST(CommandLineNames, AnEmptyListSaysSo) {
     TempDir dir;
     if (names) writeFile("NAMES.DAT", *names);
     for (const auto& [format, out] : std::vector<std::pair<std::string, std::string>>{
-             {"text", ""}, {"csv", "entry,name,birthdate\r\n"}, {"json", "[]\n"}}) {
+             {"text", ""},
+             {"csv", "entry,name,birthdate\r\n"},
+             {"json", "{\n  \"schema\": \"trivelo/1\",\n  \"names\": []\n}\n"}}) {
       const test::CommandRun run = runTrvl({"names", "-f", format});
       EXPECT_EQ(run.status, 0);
       EXPECT_EQ(run.out, out);
@@ -216,13 +218,18 @@ TEST(CommandLineNames, ListedAsTextCsvAndJson) {
             "5,ann lee,1970-01-01\r\n"
             "6,Nodate,\r\n"
             "7,\"René, \"\"Jr\"\"\",1995-06-09\r\n");
-  EXPECT_EQ(runTrvl({"names", "-f", "json"}).out.substr(0, 80),
-            "[\n  {\n    \"entry\": 1,\n    \"name\": \"Ann Lee\",\n    \"birthdate\": "
-            "\"1776-07-04\"\n  },\n");
-  EXPECT_NE(runTrvl({"names", "-f", "json"})
-                .out.find("\"entry\": 4,\n    \"name\": \"Bad "
-                          "Date\",\n    \"birthdate\": null"),
-            std::string::npos);
+  EXPECT_EQ(runTrvl({"names", "-f", "json"}).out,
+            "{\n"
+            "  \"schema\": \"trivelo/1\",\n"
+            "  \"names\": [\n"
+            "    {\"entry\":1,\"name\":\"Ann Lee\",\"birthdate\":\"1776-07-04\"},\n"
+            "    {\"entry\":3,\"name\":\"BOB  SMITH\",\"birthdate\":\"1995-06-09\"},\n"
+            "    {\"entry\":4,\"name\":\"Bad Date\",\"birthdate\":null},\n"
+            "    {\"entry\":5,\"name\":\"ann lee\",\"birthdate\":\"1970-01-01\"},\n"
+            "    {\"entry\":6,\"name\":\"Nodate\",\"birthdate\":null},\n"
+            "    {\"entry\":7,\"name\":\"René, \\\"Jr\\\"\",\"birthdate\":\"1995-06-09\"}\n"
+            "  ]\n"
+            "}\n");
 }
 
 // A damaged birthdate is listed as its glyphs: its bytes could set the

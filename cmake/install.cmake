@@ -1,6 +1,7 @@
 # What `make install` puts where, under CMAKE_INSTALL_PREFIX (and DESTDIR):
 # trvl in bin/, trvlmod2, trvlmod3, the print and pictures modules in
-# libexec/trivelo/, the manual page trvl(1), the bash completion and the
+# libexec/trivelo/, the manual page trvl(1), the JSON Schemas of the
+# commands' documents in share/trivelo/schemas/, the bash completion and the
 # desktop entry.
 
 install(TARGETS trvl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -19,6 +20,8 @@ add_custom_command(
   VERBATIM)
 add_custom_target(man_page ALL DEPENDS ${TRIVELO_MAN_PAGE})
 install(FILES ${TRIVELO_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(DIRECTORY schemas/ DESTINATION ${CMAKE_INSTALL_DATADIR}/trivelo/schemas
+        FILES_MATCHING PATTERN "*.schema.json")
 
 install(FILES packaging/bash-completion/trvl
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)

@@ -97,6 +97,12 @@ TEST_F(Installed, FilesFollowTheFhs) {
       {"usr/libexec/trivelo/trivelo-print.so", false},
       {"usr/libexec/trivelo/trivelo-pictures.so", false},
       {"usr/share/man/man1/trvl.1.gz", false},
+      {"usr/share/trivelo/schemas/chart.schema.json", false},
+      {"usr/share/trivelo/schemas/common.schema.json", false},
+      {"usr/share/trivelo/schemas/compat.schema.json", false},
+      {"usr/share/trivelo/schemas/forecast.schema.json", false},
+      {"usr/share/trivelo/schemas/names.schema.json", false},
+      {"usr/share/trivelo/schemas/next.schema.json", false},
       {"usr/share/bash-completion/completions/trvl", false},
       {"usr/share/applications/trivelo.desktop", false},
   };

@@ -2,7 +2,8 @@
 // calendar of the standard library and the crossings as the chart marks
 // them: critical days, all three cycles above or below the median, the best
 // and worst sums, for persons and first days around the crossings and the
-// birthdate; the text as written, and the JSON against its schema.
+// birthdate; the text as written, and the JSON's members (its schema is
+// held against the real trvl's documents in tests/schemas/).
 #include "formats/next_days.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,6 @@
 #include <numbers>
 #include <string>
 #include <vector>
-
-#include "tests/json_schema.h"
 
 namespace trv {
 namespace {
@@ -149,7 +148,7 @@ TEST(NextText, SaysTheQuestionAndALineADay) {
             "No more such days.\n");
 }
 
-TEST(NextJson, FollowsItsSchemaWithTheDaysAsTheChartGivesThem) {
+TEST(NextJson, HoldsTheQuestionTheSpanAndTheDaysAsTheChartGivesThem) {
   const auto write = [](const NextRequest& r) {
     StringSink sink;
     ByteWriter out(sink);
@@ -160,7 +159,6 @@ TEST(NextJson, FollowsItsSchemaWithTheDaysAsTheChartGivesThem) {
   for (int q = 0; q < 5; ++q) {
     const NextRequest r = request({6, 9, 1995}, {5, 30, 1995}, static_cast<NextQuestion>(q), 3, 40);
     const std::string text = write(r);
-    EXPECT_EQ(test::schemaViolation(TRIVELO_SCHEMAS "/next.schema.json", text), "") << text;
     const nlohmann::json json = nlohmann::json::parse(text);
     EXPECT_EQ(json["schema"], "trivelo/1");
     EXPECT_EQ(json["question"], kNextQuestions[q]);
@@ -182,15 +180,10 @@ TEST(NextJson, FollowsItsSchemaWithTheDaysAsTheChartGivesThem) {
       EXPECT_EQ(!day["critical"].empty(), critical(d)) << iso;
     }
   }
-  // No day answers: an empty list, and still the schema's.
+  // No day answers: an empty list.
   const std::string none = write(request({6, 9, 1995}, {1, 1, 1995}, NextQuestion::High, 1, 10));
-  EXPECT_EQ(test::schemaViolation(TRIVELO_SCHEMAS "/next.schema.json", none), "");
   EXPECT_EQ(nlohmann::json::parse(none)["days"], nlohmann::json::array());
   EXPECT_NE(none.find("\"days\": []\n}"), std::string::npos) << none;
-  // The schema holds the document to its words.
-  std::string wrong = none;
-  wrong.replace(wrong.find("\"high\""), 6, "\"soon\"");
-  EXPECT_NE(test::schemaViolation(TRIVELO_SCHEMAS "/next.schema.json", wrong), "");
 }
 
 }  // namespace

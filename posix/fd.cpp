@@ -47,6 +47,12 @@ bool writeAll(int fd, std::string_view bytes, off_t offset) {
   return true;
 }
 
+void cutBack(int fd, off_t length) {
+  const int error = errno;
+  [[maybe_unused]] const int cut = ::ftruncate(fd, length);
+  errno = error;
+}
+
 ssize_t readAll(int fd, char* data, size_t size, off_t offset) {
   size_t done = 0;
   while (done < size) {

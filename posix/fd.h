@@ -50,6 +50,10 @@ class UniqueFd {
 // or more. False (errno says why) when the file takes no more. A descriptor
 // in non-blocking mode that is full is waited for.
 bool writeAll(int fd, std::string_view bytes, off_t offset = -1);
+// Cuts the file back to length, as after a write that failed part way past
+// its old end. errno stays as the failed write left it; a cut that fails
+// too leaves the file as it is, with nothing more to be done.
+void cutBack(int fd, off_t length);
 // Reads size bytes from the descriptor's position, or from offset when it
 // is 0 or more; fewer only where the file ends. -1 (errno says why) on an
 // error.

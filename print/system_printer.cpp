@@ -400,7 +400,7 @@ void SystemPrinter::writeFiles(int spool) {
               [&](std::string_view piece) { writeWhole(fd.get(), piece, raw); });
     if (!fd.close()) throw PrinterFailure(errnoText(raw));
   } catch (const PrinterFailure&) {
-    if (fd && S_ISREG(before.st_mode)) (void)::ftruncate(fd.get(), before.st_size);
+    if (fd && S_ISREG(before.st_mode)) cutBack(fd.get(), before.st_size);
     if (!pdf.path.empty()) ::unlink(pdf.path.c_str());
     throw;
   }

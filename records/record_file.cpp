@@ -110,11 +110,7 @@ void RecordFile::write(int64_t n, std::string_view data) {
   if (!writeAll(fd_.get(), bytes, offset)) {
     // A full disk can take part of what went beyond the end; the file is
     // cut back to its old length, so a failed write leaves it as it was.
-    const int error = errno;
-    if (offset + static_cast<off_t>(bytes.size()) > st.st_size) {
-      (void)::ftruncate(fd_.get(), st.st_size);
-    }
-    errno = error;
+    if (offset + static_cast<off_t>(bytes.size()) > st.st_size) cutBack(fd_.get(), st.st_size);
     fail(name_, texts::kCannotWrite);
   }
 }

@@ -103,8 +103,9 @@ std::string CupsServer::start() {
   pid_ = fork();
   if (pid_ == 0) {
     const std::string log = (root_ / "log/cupsd.out").string();
-    freopen(log.c_str(), "w", stdout);
-    freopen(log.c_str(), "a", stderr);
+    if (freopen(log.c_str(), "w", stdout) == nullptr ||
+        freopen(log.c_str(), "a", stderr) == nullptr)
+      _exit(126);
     const std::string conf = (root_ / "conf/cupsd.conf").string();
     const std::string files = (root_ / "conf/cups-files.conf").string();
     execl(daemon, "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr);

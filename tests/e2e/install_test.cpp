@@ -1,10 +1,11 @@
 // The installed system: this build installed with CMake under /usr into a
 // fresh DESTDIR gives the FHS layout; the installed trvl, started from
 // another directory, reaches trvlmod2 and trvlmod3 in libexec/trivelo/ and
-// comes back; man shows the installed page; the desktop entry is valid; and
-// the bash completion completes commands, options and their values. With
-// TRIVELO_INSTALLED_ROOT set (to / after the package is installed), the same
-// is checked of the system installed there.
+// comes back; man shows the installed page, which mandoc finds clean; the
+// changelog is Debian's for this version; the desktop entry is valid and its
+// icon draws; and the bash completion completes commands, options and their
+// values. With TRIVELO_INSTALLED_ROOT set (to / after the package is
+// installed), the same is checked of the system installed there.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,6 +106,11 @@ TEST_F(Installed, FilesFollowTheFhs) {
       {"usr/share/trivelo/schemas/next.schema.json", false},
       {"usr/share/bash-completion/completions/trvl", false},
       {"usr/share/applications/trivelo.desktop", false},
+      {"usr/share/icons/hicolor/scalable/apps/trivelo.svg", false},
+      {"usr/share/doc/trivelo/copyright", false},
+      {"usr/share/doc/trivelo/changelog.gz", false},
+      {"usr/share/doc/trivelo/README.md", false},
+      {"usr/share/lintian/overrides/trivelo", false},
   };
   // In a DESTDIR of its own the install holds these files and no others.
   std::map<std::string, bool> installed;
@@ -162,13 +168,43 @@ TEST_F(Installed, ManShowsTheInstalledPageWithoutWarnings) {
   EXPECT_NE(page.out.find("biorhythm charts, daily forecasts"), std::string::npos);
   EXPECT_NE(page.out.find("trvl chart PERSON"), std::string::npos) << "the command line";
   EXPECT_EQ(page.out.find("warning"), std::string::npos) << page.out;
+  // The footer names the version trvl gives, and a date.
+  const CommandRun version = runCommand(quoted(prefix() / "bin/trvl") + " --version");
+  const std::string number = version.out.substr(
+      version.out.rfind(' ') + 1, version.out.find('\n') - version.out.rfind(' ') - 1);
+  const size_t footer = page.out.rfind("TRIVELO ");
+  ASSERT_NE(footer, std::string::npos) << page.out;
+  EXPECT_EQ(page.out.substr(footer, 8 + number.size()), "TRIVELO " + number);
+  EXPECT_NE(page.out.find_first_of("0123456789", footer + 8 + number.size()), std::string::npos)
+      << page.out.substr(footer);
+
+  const CommandRun lint = runCommand("mandoc -Tlint -W style " +
+                                     quoted(prefix() / "share/man/man1/trvl.1.gz") + " 2>&1");
+  EXPECT_EQ(lint.status, 0) << lint.out;
+  EXPECT_EQ(lint.out, "");
 }
 
-TEST_F(Installed, DesktopEntryIsValid) {
-  const CommandRun check = runCommand(
-      "desktop-file-validate " + quoted(prefix() / "share/applications/trivelo.desktop") + " 2>&1");
+TEST_F(Installed, ChangelogIsDebiansFormatForThisVersion) {
+  const CommandRun changelog =
+      runCommand("dpkg-parsechangelog -S Version -l " +
+                 quoted(prefix() / "share/doc/trivelo/changelog.gz") + " 2>&1");
+  const CommandRun version = runCommand(quoted(prefix() / "bin/trvl") + " --version");
+  EXPECT_EQ(changelog.status, 0) << changelog.out;
+  EXPECT_EQ("trvl (TRIVELO) " + changelog.out, version.out);
+}
+
+TEST_F(Installed, DesktopEntryIsValidAndItsIconDraws) {
+  const fs::path entry = prefix() / "share/applications/trivelo.desktop";
+  const CommandRun check = runCommand("desktop-file-validate " + quoted(entry) + " 2>&1");
   EXPECT_EQ(check.status, 0);
   EXPECT_EQ(check.out, "");
+  // The icon it names stands in the hicolor theme and draws at a menu's size.
+  const CommandRun icon = runCommand("sed -n 's/^Icon=//p' " + quoted(entry));
+  ASSERT_EQ(icon.out, "trivelo\n");
+  const fs::path svg = prefix() / "share/icons/hicolor/scalable/apps/trivelo.svg";
+  const CommandRun drawn = runCommand("rsvg-convert -w 48 -h 48 " + quoted(svg) + " 2>&1");
+  EXPECT_EQ(drawn.status, 0) << drawn.out;
+  EXPECT_EQ(drawn.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
 // What the completion offers for the line typed so far (the last word is

@@ -1,9 +1,11 @@
 #!/bin/bash
 # Checks the Debian package for real, as root on a machine that does not have
 # it installed: `make package` builds it; it holds the files `make install`
-# installs; `dpkg -i` installs it; `trvl --version` names the package's
-# version; the installed system passes the install tests (its programs reach
-# each other, man shows its page, its desktop entry and completion work); and
+# installs; lintian finds no error, no warning and no hardening tag in it
+# (packaging/trivelo.lintian-overrides says which tags it overrides and why);
+# `dpkg -i` installs it; `trvl --version` names the package's version; the
+# installed system passes the install tests (its programs reach each other,
+# man shows its page, its desktop entry, icon and completion work); and
 # `dpkg -r` removes every file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +19,7 @@ if dpkg-query -W trivelo >/dev/null 2>&1; then
   exit 1
 fi
 
-make package
+make package WERROR="${WERROR:-OFF}"
 deb=$(ls -t build/trivelo_*.deb | head -n 1)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,6 +29,20 @@ make install DESTDIR="$work/destdir" PREFIX=/usr >/dev/null
 (cd "$work/destdir" && find . ! -type d | sort) >"$work/installed"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$work/packaged"
 diff -u "$work/installed" "$work/packaged"
+
+echo "== lintian"
+# Informational tags are shown too, for the hardening ones among them.
+status=0
+lintian --info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || status=$?
+grep -v '^running with root privileges' "$work/lintian" || true
+if [ "$status" != 0 ]; then
+  echo "check-package: lintian finds errors or warnings (status $status)" >&2
+  exit 1
+fi
+if grep -E '^I: [^ ]+ (hardening-|binary-has-unneeded-section)' "$work/lintian"; then
+  echo "check-package: lintian finds the binaries not hardened or not stripped" >&2
+  exit 1
+fi
 
 echo "== dpkg -i"
 dpkg -i "$deb"

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Checks the Debian package for real, as root on a machine that does not have
 # it installed: `make package` builds it; it holds the files `make install`
-# installs; lintian finds no error, no warning and no hardening tag in it
+# installs; packaging/copyright names each header-only library compiled into
+# its programs; lintian finds no error, no warning and no hardening tag in it
 # (packaging/trivelo.lintian-overrides says which tags it overrides and why);
 # `dpkg -i` installs it; `trvl --version` names the package's version; the
 # installed system passes the install tests (its programs reach each other,
@@ -29,6 +30,26 @@ make install DESTDIR="$work/destdir" PREFIX=/usr >/dev/null
 (cd "$work/destdir" && find . ! -type d | sort) >"$work/installed"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$work/packaged"
 diff -u "$work/installed" "$work/packaged"
+
+echo "== packaging/copyright names each library whose code is compiled in"
+# The headers the programs' objects were compiled with (ninja keeps them),
+# by the Debian package that holds them. A package that holds no library to
+# link is a header-only library, whose code is then in the programs, so its
+# notice belongs in the copyright; linux-libc-dev holds only the kernel's
+# declarations.
+headers=$(cd build && ninja -t deps | awk '/^[^ ].*: #deps/ { object = $1 }
+  /^    \/usr\/include\// && object !~ /^(tests|bench|fuzz|scripts)\// { print $1 }' |
+  xargs -r realpath -s -m | sort -u)
+missing=0
+for package in $(dpkg -S $headers | cut -d: -f1 | tr ', ' '\n\n' | sort -u); do
+  [ "$package" = linux-libc-dev ] && continue
+  dpkg -L "$package" | grep -qE '\.(so|a)$' && continue
+  if ! grep -q "Debian's $package" packaging/copyright; then
+    echo "check-package: $package is compiled into the programs; packaging/copyright does not name it" >&2
+    missing=1
+  fi
+done
+[ "$missing" = 0 ]
 
 echo "== lintian"
 # Informational tags are shown too, for the hardening ones among them.

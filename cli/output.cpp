@@ -75,7 +75,9 @@ class TemporaryFile {
   // the shell's ">" keeps them.
   bool takeOver(const struct stat* replaced) {
     if (replaced == nullptr) return ::fchmod(fd_.get(), createdFileMode()) == 0;
-    (void)::fchown(fd_.get(), static_cast<uid_t>(-1), replaced->st_gid);
+    // A group the user may not give is left as it is.
+    [[maybe_unused]] const int grouped =
+        ::fchown(fd_.get(), static_cast<uid_t>(-1), replaced->st_gid);
     return ::fchmod(fd_.get(), replaced->st_mode & 0777) == 0;
   }
   int fd() const { return fd_.get(); }

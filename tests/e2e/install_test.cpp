@@ -162,7 +162,8 @@ TEST_F(Installed, ManShowsTheInstalledPageWithoutWarnings) {
   const std::string man = "MANPATH=" + quoted(prefix() / "share/man") + " MANWIDTH=80 man ";
   const CommandRun where = runCommand(man + "-w trvl");
   EXPECT_EQ(where.out, (prefix() / "share/man/man1/trvl.1.gz").string() + "\n");
-  const CommandRun page = runCommand(man + "--warnings -P cat trvl 2>&1");
+  // Unjustified, so that the words stand one blank apart.
+  const CommandRun page = runCommand(man + "--warnings --nj -P cat trvl 2>&1");
   EXPECT_EQ(page.status, 0);
   EXPECT_EQ(page.out.rfind("TRVL(1)", 0), 0u) << page.out.substr(0, 200);
   EXPECT_NE(page.out.find("biorhythm charts, daily forecasts"), std::string::npos);

@@ -67,6 +67,8 @@ fi
 
 echo "== dpkg -i"
 dpkg -i "$deb"
+# A check that fails from here on leaves no package behind.
+trap 'dpkg -r trivelo >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 dpkg-query -L trivelo | sort >"$work/files"
 
 echo "== trvl --version"
@@ -77,6 +79,7 @@ echo "== the installed system"
 TRIVELO_INSTALLED_ROOT=/ build/tests/e2e/e2e_tests --gtest_filter='Installed.*' --gtest_brief=1
 
 echo "== dpkg -r"
+trap 'rm -rf "$work"' EXIT
 dpkg -r trivelo
 left=0
 while read -r path; do

@@ -124,6 +124,7 @@ constexpr OptionFit kOptionFits[] = {
     {"trvl chart", "--print", formatBits({Format::Text, Format::Pdf})},
     {"trvl forecast", "--print", formatBits({Format::Text, Format::Pdf})},
     {"trvl compat", "--print", formatBits({Format::Text, Format::Pdf})},
+    {"trvl compat", "--size", formatBits({Format::Svg, Format::Png})},
 };
 
 // The formats of the chart that put several persons side by side.
@@ -268,7 +269,22 @@ CompatCommand compatCommand(const Typed& typed, const Date& today) {
   compat.first = persons[0];
   compat.second = persons[1];
   compat.date = dateOf(texts::kDateOption, typed.date, today);
-  compat.output = outputOf(texts::kCompat, typed, {Format::Text, Format::Json, Format::Pdf});
+  if (typed.days.given() || typed.to.given()) {
+    compat.days = spanDays(typed, compat.date, today, 0);
+    if (typed.print) {
+      throw UsageError(named(texts::kOption, "--print") + texts::kPrintsOneDay);
+    }
+    compat.output = outputOf(texts::kCompatDays, typed,
+                             {Format::Text, Format::Csv, Format::Json, Format::Svg, Format::Png});
+  } else {
+    for (Format spanOnly : {Format::Csv, Format::Svg, Format::Png}) {
+      if (typed.format.given() && sameLetters(typed.format.text, formatName(spanOnly))) {
+        throw UsageError(named(texts::kFormatOption, typed.format.text) + texts::kOverASpan);
+      }
+    }
+    compat.output = outputOf(texts::kCompat, typed, {Format::Text, Format::Json, Format::Pdf});
+  }
+  compat.size = sizeOf(typed.size);
   return compat;
 }
 
@@ -470,6 +486,9 @@ Command parseCommandLine(std::span<const std::string> arguments, const Date& tod
   addValue(chart, "--size", typed.size);
   addValue(forecast, "--date", typed.date);
   addValue(compat, "--date", typed.date);
+  addValue(compat, "--days", typed.days);
+  addValue(compat, "--to", typed.to);
+  addValue(compat, "--size", typed.size);
   CLI::App* next = app.add_subcommand(texts::kNext);
   next->add_option("PERSON", typed.arguments);
   addValue(next, "-f,--format", typed.format);

@@ -69,7 +69,9 @@ struct ForecastCommand {
 struct CompatCommand {
   PersonArgument first;
   PersonArgument second;
-  Date date;
+  Date date;     // the day, or the first day of the span
+  int days = 0;  // --days or --to: the span's days; 0: the one-day report
+  CurveSize size;
   Output output;
 };
 struct NextCommand {

@@ -24,6 +24,7 @@ inline constexpr const char* kMessageStart = "trvl: ";
 inline constexpr const char* kChart = "chart";
 inline constexpr const char* kForecast = "forecast";
 inline constexpr const char* kCompat = "compat";
+inline constexpr const char* kCompatDays = "compat --days";
 inline constexpr const char* kNext = "next";
 inline constexpr const char* kNames = "names";
 inline constexpr const char* kHelp = "help";
@@ -64,6 +65,12 @@ inline constexpr const char* kNoSuchCommand = ": not a command of ";
 inline constexpr const char* kSeeHelp = " (see ";
 inline constexpr const char* kHelpOption = " --help)";
 inline constexpr const char* kFileMissing = ": give the name of a file";
+inline constexpr const char* kPrintsOneDay =
+    ": prints the report of one day; give no --days or --to with it";
+// "-f "csv": compat writes csv, svg and png over a span; give --days N or
+// --to DATE"
+inline constexpr const char* kOverASpan =
+    ": compat writes csv, svg and png over a span; give --days N or --to DATE";
 inline constexpr const char* kNoFileWithPrint =
     ": nothing is written with --print, which sends the job to the print queue";
 inline constexpr const char* kPrinterWithoutPrint = ": names the queue of --print; give --print";

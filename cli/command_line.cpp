@@ -21,6 +21,7 @@
 #include "core/cp437.h"
 #include "core/numbers.h"
 #include "formats/chart_data.h"
+#include "formats/comparison_days.h"
 #include "formats/curves_svg.h"
 #include "formats/ics.h"
 #include "formats/next_days.h"
@@ -142,9 +143,34 @@ ComparisonReport comparisonReport(const Person& first, const Person& second, con
           date};
 }
 
-Producer compatOutput(const CompatCommand& compat) {
+// The comparison of each day of the span.
+Producer compatDaysOutput(const CompatCommand& compat, const Person& first, const Person& second,
+                          const Date& today) {
+  const DataComparison comparison{dataPerson(first), dataPerson(second), compat.date, compat.days};
+  CurveOptions curves;
+  curves.width = compat.size.width;
+  curves.height = compat.size.height;
+  curves.today = today;
+  switch (compat.output.format) {
+    case Format::Csv:
+      return [comparison](ByteWriter& out) { writeComparisonCsv(comparison, out); };
+    case Format::Json:
+      return [comparison](ByteWriter& out) { writeComparisonJson(comparison, out); };
+    case Format::Svg:
+      return [comparison, curves](ByteWriter& out) { writeComparisonSvg(comparison, curves, out); };
+    case Format::Png:
+      // The module is loaded before a byte is written.
+      loadPicturesModule();
+      return [comparison, curves](ByteWriter& out) { writeComparisonPng(comparison, curves, out); };
+    default:
+      return [comparison](ByteWriter& out) { writeComparisonText(comparison, out); };
+  }
+}
+
+Producer compatOutput(const CompatCommand& compat, const Date& today) {
   const Person first = resolvePerson(compat.first);
   const Person second = resolvePerson(compat.second);
+  if (compat.days > 0) return compatDaysOutput(compat, first, second, today);
   if (compat.output.format == Format::Json) {
     return [first = dataPerson(first), second = dataPerson(second),
             date = compat.date](ByteWriter& out) { writeCompatJson(first, second, date, out); };
@@ -225,7 +251,7 @@ void run(const Command& command, CommandLineContext& context) {
     if (compat->output.print) {
       printComparison(*compat, context);
     } else {
-      write(compat->output, [&] { return compatOutput(*compat); });
+      write(compat->output, [&] { return compatOutput(*compat, context.today); });
     }
   } else if (const auto* next = std::get_if<NextCommand>(&command)) {
     write(next->output, [&] { return nextOutput(*next); });

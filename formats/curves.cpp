@@ -62,6 +62,7 @@ constexpr Rgb kInk = {0.1, 0.1, 0.1};
 constexpr Rgb kGrid = {0.85, 0.85, 0.85};
 constexpr Rgb kPaper = {1.0, 1.0, 1.0};
 constexpr Rgb kTodayColour = {0.85, 0.1, 0.1};
+constexpr Rgb kOverallColour = {0.1, 0.1, 0.1};
 
 // The margins around the plot and the text sizes, in pixels.
 constexpr double kPlotLeft = 72;
@@ -85,8 +86,6 @@ constexpr double kSmallestMark = 2;
 constexpr double kOneDayDot = 3;
 // The days stand far enough apart for curved pieces.
 constexpr double kCurvedDayWidth = 2;
-// The percentage at the top of a panel, so that the peaks stand clear.
-constexpr double kTopPercent = 112;
 // Room between two date labels beyond their own width.
 constexpr double kLabelGap = 16;
 // Every day gets a tick when the days are at least this far apart.
@@ -99,12 +98,78 @@ Point operator/(Point a, double k) { return {a.x / k, a.y / k}; }
 
 bool isChartCycle(TrendCycle cycle) { return static_cast<int>(cycle) < kChartCycleCount; }
 
-// One curve: whose, which cycle, in which colour, in which panel.
+// One curve: its colour and its panel.
 struct Series {
-  size_t person;
-  TrendCycle cycle;
   Rgb colour;
   size_t panel;
+};
+
+// What the legend shows: a series by its letter and name, or a person by
+// name.
+struct Entry {
+  std::string letter;
+  std::string name;
+  Rgb colour;
+};
+
+// The values up the side of a panel: its grid lines from the top, each with
+// its label, the minor ones left out of a low panel, and the line drawn
+// stronger; the values at the panel's top and bottom.
+struct GridLine {
+  double value;
+  const char* label;
+  bool minor;
+};
+struct ValueScale {
+  double top;
+  double bottom;
+  std::vector<GridLine> lines;
+  double baseline;
+};
+
+// The cycles from -100% to +100% about the median, the peaks standing clear.
+ValueScale cycleScale() {
+  constexpr double kTopPercent = 112;
+  ValueScale scale{kTopPercent, -kTopPercent, {}, 0};
+  for (size_t k = 0; k < text::kPercentLabels.size(); ++k) {
+    scale.lines.push_back(
+        {100.0 - 50.0 * static_cast<double>(k), text::kPercentLabels[k], k % 2 == 1});
+  }
+  return scale;
+}
+
+// The comparison's figures, which go from a few below 0% to 100%.
+ValueScale comparisonScale() {
+  ValueScale scale{112, -12, {}, 0};
+  for (size_t k = 0; k < text::kComparisonLabels.size(); ++k) {
+    scale.lines.push_back(
+        {100.0 - 50.0 * static_cast<double>(k), text::kComparisonLabels[k], k % 2 == 1});
+  }
+  return scale;
+}
+
+// What a picture shows around its curves.
+struct Frame {
+  std::string title;     // UTF-8
+  std::string subtitle;  // UTF-8
+  // A name for each panel, shown above it where panelNames says so.
+  std::vector<std::string> panels;
+  bool panelNames;
+  std::vector<Entry> legend;
+  bool criticalDays;  // marked, and told in the legend
+  ValueScale scale;
+};
+
+// The values of the curves, day by day from the first day of the span.
+class SeriesValues {
+ public:
+  // The first day with a value; the number of days when it has none.
+  virtual size_t firstDay(size_t series) const = 0;
+  virtual double value(size_t series, size_t day) const = 0;
+  virtual bool marked(size_t series, size_t day) const = 0;
+
+ protected:
+  ~SeriesValues() = default;
 };
 
 // The percentage of each place of a cycle.
@@ -117,39 +182,39 @@ std::array<double, kLongestPeriod> placePercents(TrendCycle cycle) {
   return percent;
 }
 
+// "06-09-1995 to 07-08-1995  ·  30 days".
+std::string spanText(const Date& from, int days) {
+  std::string span = dateText(from);
+  if (days > 1) span += text::kTo + dateText(chartEndDate(from, days));
+  return span + text::kSeparator + std::to_string(days) + (days == 1 ? text::kOneDay : text::kDays);
+}
+
 class Drawing {
  public:
-  Drawing(const DataChart& chart, const CurveOptions& options, CurveCanvas& canvas)
-      : chart_(chart),
+  Drawing(const Frame& frame, std::vector<Series> series, const SeriesValues& values,
+          const Date& from, int days, const CurveOptions& options, CurveCanvas& canvas)
+      : frame_(frame),
+        series_(std::move(series)),
+        values_(values),
+        from_(from),
         options_(options),
         canvas_(canvas),
-        count_(static_cast<size_t>(chart.days)),
-        multi_(chart.persons.size() > 1),
+        count_(static_cast<size_t>(days)),
         right_(options.width - kRightMargin),
-        bottom_(options.height - kBottomMargin),
-        first_(dayNumber(chart.from)) {
-    const size_t panels = multi_ ? chart.cycles.size() : 1;
-    for (size_t k = 0; k < (multi_ ? chart.persons.size() : 1); ++k) {
-      for (size_t c = 0; c < chart.cycles.size(); ++c) {
-        const Rgb colour = multi_ ? kPersonColours[k % kPersonColours.size()]
-                                  : kCycleColours[static_cast<size_t>(chart.cycles[c])];
-        series_.push_back({k, chart.cycles[c], colour, multi_ ? c : 0});
-      }
-    }
+        bottom_(options.height - kBottomMargin) {
     dayWidth_ = (right_ - kPlotLeft) / static_cast<double>(std::max<size_t>(count_ - 1, 1));
     curveWidth_ = std::clamp(dayWidth_, kThinnestCurve, kCurveWidth);
     markRadius_ = std::clamp(dayWidth_ * kMarkRadius / kCurveWidth, kSmallestMark, kMarkRadius);
     if (options.today) {
+      const int32_t first = dayNumber(from);
       const int32_t today = dayNumber(*options.today);
-      if (today >= first_ && today < first_ + chart.days) {
-        today_ = static_cast<size_t>(today - first_);
-      }
+      if (today >= first && today < first + days) today_ = static_cast<size_t>(today - first);
     }
     top_ = kPlotTop;
     if (!legendFits()) top_ += kLegendRow;
-    panels_ = panels;
-    panelHeight_ = (bottom_ - top_ - static_cast<double>(panels - 1) * kPanelGap) /
-                   static_cast<double>(panels);
+    panels_ = frame.panels.size();
+    panelHeight_ = (bottom_ - top_ - static_cast<double>(panels_ - 1) * kPanelGap) /
+                   static_cast<double>(panels_);
   }
 
   void draw() {
@@ -159,8 +224,10 @@ class Drawing {
     for (size_t p = 0; p < panels_; ++p) valueGrid(p);
     dateAxis();
     todayLine();
-    for (const Series& s : series_) curve(s);
-    for (const Series& s : series_) criticalDays(s);
+    for (size_t s = 0; s < series_.size(); ++s) curve(s);
+    if (frame_.criticalDays) {
+      for (size_t s = 0; s < series_.size(); ++s) markedDays(s);
+    }
     canvas_.end();
   }
 
@@ -172,59 +239,17 @@ class Drawing {
   double panelTop(size_t panel) const {
     return top_ + static_cast<double>(panel) * (panelHeight_ + kPanelGap);
   }
-  double yOf(double percent, size_t panel) const {
+  double yOf(double value, size_t panel) const {
+    const ValueScale& scale = frame_.scale;
     const double middle = panelTop(panel) + panelHeight_ / 2;
-    return middle - percent / kTopPercent * panelHeight_ / 2;
+    const double centre = (scale.top + scale.bottom) / 2;
+    return middle - (value - centre) / (scale.top - centre) * panelHeight_ / 2;
   }
   double plotBottom() const { return panelTop(panels_ - 1) + panelHeight_; }
 
-  std::string names() const {
-    std::string names;
-    for (const DataPerson& person : chart_.persons) {
-      if (!names.empty()) names += text::kNamesJoin;
-      names += toUpper(person.name);
-    }
-    return cp437TextToUtf8(names);
-  }
-
-  std::string subtitle() const {
-    std::string span;
-    if (!multi_) span = text::kBorn + dateText(chart_.persons.front().birthdate) + text::kSeparator;
-    span += dateText(chart_.from);
-    if (count_ > 1) span += text::kTo + dateText(chartEndDate(chart_.from, chart_.days));
-    span += text::kSeparator + std::to_string(count_) + (count_ == 1 ? text::kOneDay : text::kDays);
-    return span;
-  }
-
   void title() {
-    canvas_.text(cp437TextToUtf8(chart_text::kScreenTitle) + names(), {kPlotLeft, kTitleBaseline},
-                 kTitleSize, true, 0, kInk);
-    canvas_.text(subtitle(), {kPlotLeft, kSubtitleBaseline}, kTextSize, false, 0, kInk);
-  }
-
-  // What the legend shows of a series: one person's cycles by letter and
-  // name, several persons by name.
-  struct Entry {
-    std::string letter;
-    std::string name;
-    Rgb colour;
-  };
-  std::vector<Entry> entries() const {
-    std::vector<Entry> entries;
-    if (multi_) {
-      for (size_t k = 0; k < chart_.persons.size(); ++k) {
-        entries.push_back({"", cp437TextToUtf8(toUpper(chart_.persons[k].name)),
-                           kPersonColours[k % kPersonColours.size()]});
-      }
-      return entries;
-    }
-    for (const Series& s : series_) {
-      const auto c = static_cast<size_t>(s.cycle);
-      const std::string letter = isChartCycle(s.cycle) ? std::string(1, kCycles[c].letter) : "";
-      entries.push_back(
-          {letter, (letter.empty() ? "" : " ") + std::string(kTrendCycles[c].name), s.colour});
-    }
-    return entries;
+    canvas_.text(frame_.title, {kPlotLeft, kTitleBaseline}, kTitleSize, true, 0, kInk);
+    canvas_.text(frame_.subtitle, {kPlotLeft, kSubtitleBaseline}, kTextSize, false, 0, kInk);
   }
 
   static constexpr double kSample = 22;
@@ -232,9 +257,12 @@ class Drawing {
   static constexpr double kBetween = 22;
 
   double legendWidth() const {
-    double width = curveTextWidth(text::kCritical, kTextSize, false) + kGap + 2 * kMarkRadius;
+    double width = 0;
+    if (frame_.criticalDays) {
+      width += curveTextWidth(text::kCritical, kTextSize, false) + kGap + 2 * kMarkRadius;
+    }
     if (today_) width += kBetween + curveTextWidth(text::kToday, kTextSize, false) + kGap + kSample;
-    for (const Entry& e : entries()) {
+    for (const Entry& e : frame_.legend) {
       width += kBetween + curveTextWidth(e.name, kTextSize, false) +
                curveTextWidth(e.letter, kTextSize, true) + kGap + kSample;
     }
@@ -242,19 +270,24 @@ class Drawing {
   }
 
   bool legendFits() const {
-    return kPlotLeft + curveTextWidth(subtitle(), kTextSize, false) + kBetween + legendWidth() <=
+    return kPlotLeft + curveTextWidth(frame_.subtitle, kTextSize, false) + kBetween +
+               legendWidth() <=
            right_;
   }
 
-  // From the right: a mark and "critical day", a dashed stretch and "today"
-  // where today is marked, then each series after a stretch of its curve.
+  // From the right: a mark and "critical day" where the days are marked, a
+  // dashed stretch and "today" where today is, then each entry after a
+  // stretch of its curve.
   void legend() {
     const double y = legendFits() ? kSubtitleBaseline : kSubtitleBaseline + kLegendRow;
     const double middle = y - 4.5;  // of the lower-case letters
-    double x = right_ - curveTextWidth(text::kCritical, kTextSize, false);
-    canvas_.text(text::kCritical, {x, y}, kTextSize, false, 0, kInk);
-    canvas_.mark({x - kGap - kMarkRadius, middle}, kMarkRadius, kInk);
-    x -= kGap + 2 * kMarkRadius + kBetween;
+    double x = right_;
+    if (frame_.criticalDays) {
+      x -= curveTextWidth(text::kCritical, kTextSize, false);
+      canvas_.text(text::kCritical, {x, y}, kTextSize, false, 0, kInk);
+      canvas_.mark({x - kGap - kMarkRadius, middle}, kMarkRadius, kInk);
+      x -= kGap + 2 * kMarkRadius + kBetween;
+    }
     if (today_) {
       x -= curveTextWidth(text::kToday, kTextSize, false);
       canvas_.text(text::kToday, {x, y}, kTextSize, false, 0, kInk);
@@ -262,8 +295,7 @@ class Drawing {
       canvas_.line({x, middle}, {x + kSample, middle}, 1.5, kTodayColour, true);
       x -= kBetween;
     }
-    const std::vector<Entry> all = entries();
-    for (auto e = all.rbegin(); e != all.rend(); ++e) {
+    for (auto e = frame_.legend.rbegin(); e != frame_.legend.rend(); ++e) {
       x -= curveTextWidth(e->name, kTextSize, false);
       canvas_.text(e->name, {x, y}, kTextSize, false, 0, kInk);
       if (!e->letter.empty()) {
@@ -276,21 +308,21 @@ class Drawing {
     }
   }
 
-  // The grid at every 50% (at the extremes and the median alone in a low
-  // panel), its labels, the median line over it, and the panel's cycle
-  // above it when there are several.
+  // The grid (its major lines alone in a low panel), its labels, the
+  // baseline over it, and the panel's name above it.
   void valueGrid(size_t panel) {
     constexpr double kLowPanel = 120;
-    for (size_t k = 0; k < text::kPercentLabels.size(); ++k) {
-      if (panelHeight_ < kLowPanel && k % 2 == 1) continue;
-      const double y = yOf(100.0 - 50.0 * static_cast<double>(k), panel);
+    for (const GridLine& grid : frame_.scale.lines) {
+      if (panelHeight_ < kLowPanel && grid.minor) continue;
+      const double y = yOf(grid.value, panel);
       canvas_.line({kPlotLeft, y}, {right_, y}, 1, kGrid, false);
-      canvas_.text(text::kPercentLabels[k], {kPlotLeft - 8, y + 4}, kLabelSize, false, 1, kInk);
+      canvas_.text(grid.label, {kPlotLeft - 8, y + 4}, kLabelSize, false, 1, kInk);
     }
-    canvas_.line({kPlotLeft, yOf(0, panel)}, {right_, yOf(0, panel)}, 1.5, kInk, false);
-    if (multi_) {
-      canvas_.text(kTrendCycles[static_cast<size_t>(chart_.cycles[panel])].name,
-                   {kPlotLeft, panelTop(panel) - 6}, kLabelSize, true, 0, kInk);
+    const double baseline = yOf(frame_.scale.baseline, panel);
+    canvas_.line({kPlotLeft, baseline}, {right_, baseline}, 1.5, kInk, false);
+    if (frame_.panelNames) {
+      canvas_.text(frame_.panels[panel], {kPlotLeft, panelTop(panel) - 6}, kLabelSize, true, 0,
+                   kInk);
     }
   }
 
@@ -309,7 +341,7 @@ class Drawing {
       widest = std::max(widest, curveTextWidth(month + " 30", kLabelSize, false));
     }
     DateLabeller labeller(dayWidth_, widest + kLabelGap);
-    Date date = chart_.from;
+    Date date = from_;
     int weekday = weekdayOf(date);
     for (size_t i = 0; i < count_; ++i) {
       if (i > 0) advanceOneDay(date, weekday);
@@ -333,30 +365,20 @@ class Drawing {
     canvas_.line({x, top_}, {x, plotBottom()}, 1.5, kTodayColour, true);
   }
 
-  // The series' days lived on the first day of the chart.
-  int32_t firstDaysLived(const Series& s) const {
-    return first_ - dayNumber(chart_.persons[s.person].birthdate);
-  }
-
   // Each curve as a smooth path through the points of its days, with the
   // tangent at a day running from the day before to the day after: one
-  // Bezier piece from each day to the next. Days before the birth have
-  // none.
-  void curve(const Series& s) {
-    const int32_t lived = firstDaysLived(s);
-    const size_t born = lived >= 0 ? 0 : static_cast<size_t>(-static_cast<int64_t>(lived));
+  // Bezier piece from each day to the next. Days before its first value
+  // have none.
+  void curve(size_t s) {
+    const size_t born = values_.firstDay(s);
     if (born >= count_) return;
-    const std::array<double, kLongestPeriod> percent = placePercents(s.cycle);
-    const int period = kTrendCycles[static_cast<size_t>(s.cycle)].period;
-    auto at = [&](size_t i) {
-      const int64_t d = lived + static_cast<int64_t>(i);
-      return Point{xOf(i), yOf(percent[static_cast<size_t>(d % period)], s.panel)};
-    };
+    const Series& series = series_[s];
+    auto at = [&](size_t i) { return Point{xOf(i), yOf(values_.value(s, i), series.panel)}; };
     if (born + 1 == count_) {
-      canvas_.mark(at(born), kOneDayDot, s.colour);
+      canvas_.mark(at(born), kOneDayDot, series.colour);
       return;
     }
-    canvas_.beginCurve(s.colour, curveWidth_, at(born));
+    canvas_.beginCurve(series.colour, curveWidth_, at(born));
     if (dayWidth_ < kCurvedDayWidth) {
       for (size_t i = born + 1; i < count_; ++i) canvas_.lineTo(at(i));
       canvas_.endCurve();
@@ -377,29 +399,24 @@ class Drawing {
     canvas_.endCurve();
   }
 
-  // Each critical day's mark on the curve of its cycle.
-  void criticalDays(const Series& s) {
-    const int32_t lived = firstDaysLived(s);
-    const std::array<double, kLongestPeriod> percent = placePercents(s.cycle);
-    const int period = kTrendCycles[static_cast<size_t>(s.cycle)].period;
-    const CycleTrendTable& trends = trends_;
-    for (size_t i = 0; i < count_; ++i) {
-      const int64_t d = lived + static_cast<int64_t>(i);
-      if (d < 0 || trends.trend(d, s.cycle).phase != Phase::Critical) continue;
-      canvas_.mark({xOf(i), yOf(percent[static_cast<size_t>(d % period)], s.panel)}, markRadius_,
-                   s.colour);
+  // Each marked day's mark on its curve.
+  void markedDays(size_t s) {
+    const Series& series = series_[s];
+    for (size_t i = values_.firstDay(s); i < count_; ++i) {
+      if (!values_.marked(s, i)) continue;
+      canvas_.mark({xOf(i), yOf(values_.value(s, i), series.panel)}, markRadius_, series.colour);
     }
   }
 
-  const DataChart& chart_;
+  const Frame& frame_;
+  const std::vector<Series> series_;
+  const SeriesValues& values_;
+  const Date from_;
   const CurveOptions& options_;
   CurveCanvas& canvas_;
   const size_t count_;
-  const bool multi_;
   const double right_;
   const double bottom_;
-  const int32_t first_;
-  std::vector<Series> series_;
   size_t panels_ = 1;
   double top_ = kPlotTop;
   double panelHeight_ = 0;
@@ -407,8 +424,129 @@ class Drawing {
   double curveWidth_ = kCurveWidth;
   double markRadius_ = kMarkRadius;
   std::optional<size_t> today_;
+};
+
+// The chart's cycles: one person's in one panel, a colour each; several
+// persons' in a panel per cycle, a colour per person. The critical days
+// are marked.
+class ChartValues : public SeriesValues {
+ public:
+  explicit ChartValues(const DataChart& chart) : first_(dayNumber(chart.from)) {
+    const bool multi = chart.persons.size() > 1;
+    for (size_t k = 0; k < (multi ? chart.persons.size() : 1); ++k) {
+      for (size_t c = 0; c < chart.cycles.size(); ++c) {
+        const Rgb colour = multi ? kPersonColours[k % kPersonColours.size()]
+                                 : kCycleColours[static_cast<size_t>(chart.cycles[c])];
+        series_.push_back({colour, multi ? c : 0});
+        curves_.push_back({first_ - dayNumber(chart.persons[k].birthdate), chart.cycles[c],
+                           placePercents(chart.cycles[c])});
+      }
+    }
+  }
+
+  const std::vector<Series>& series() const { return series_; }
+
+  size_t firstDay(size_t s) const override {
+    const int32_t lived = curves_[s].firstDaysLived;
+    return lived >= 0 ? 0 : static_cast<size_t>(-static_cast<int64_t>(lived));
+  }
+  double value(size_t s, size_t day) const override {
+    const Curve& c = curves_[s];
+    const int64_t d = c.firstDaysLived + static_cast<int64_t>(day);
+    const int period = kTrendCycles[static_cast<size_t>(c.cycle)].period;
+    return c.percent[static_cast<size_t>(d % period)];
+  }
+  bool marked(size_t s, size_t day) const override {
+    const Curve& c = curves_[s];
+    const int64_t d = c.firstDaysLived + static_cast<int64_t>(day);
+    return d >= 0 && trends_.trend(d, c.cycle).phase == Phase::Critical;
+  }
+
+ private:
+  struct Curve {
+    int32_t firstDaysLived;  // on the first day of the chart
+    TrendCycle cycle;
+    std::array<double, kLongestPeriod> percent;
+  };
+  int32_t first_;
+  std::vector<Series> series_;
+  std::vector<Curve> curves_;
   const CycleTrendTable trends_;
 };
+
+Frame chartFrame(const DataChart& chart) {
+  const bool multi = chart.persons.size() > 1;
+  Frame frame{{}, {}, {}, multi, {}, true, cycleScale()};
+  std::string names;
+  for (const DataPerson& person : chart.persons) {
+    if (!names.empty()) names += text::kNamesJoin;
+    names += toUpper(person.name);
+  }
+  frame.title = cp437TextToUtf8(chart_text::kScreenTitle) + cp437TextToUtf8(names);
+  frame.subtitle = spanText(chart.from, chart.days);
+  if (!multi) {
+    frame.subtitle =
+        text::kBorn + dateText(chart.persons.front().birthdate) + text::kSeparator + frame.subtitle;
+  }
+  if (multi) {
+    for (TrendCycle cycle : chart.cycles) {
+      frame.panels.push_back(kTrendCycles[static_cast<size_t>(cycle)].name);
+    }
+    for (size_t k = 0; k < chart.persons.size(); ++k) {
+      frame.legend.push_back({"", cp437TextToUtf8(toUpper(chart.persons[k].name)),
+                              kPersonColours[k % kPersonColours.size()]});
+    }
+    return frame;
+  }
+  frame.panels.push_back("");
+  for (TrendCycle cycle : chart.cycles) {
+    const auto c = static_cast<size_t>(cycle);
+    const std::string letter = isChartCycle(cycle) ? std::string(1, kCycles[c].letter) : "";
+    frame.legend.push_back({letter, (letter.empty() ? "" : " ") + std::string(kTrendCycles[c].name),
+                            kCycleColours[c]});
+  }
+  return frame;
+}
+
+// The comparison's three percentages and the overall one, in one panel,
+// from the first day on which both persons are born; each day's figures
+// worked out when they are drawn.
+class ComparisonValues : public SeriesValues {
+ public:
+  explicit ComparisonValues(const DataComparison& comparison)
+      : first_(dayNumber(comparison.from) - dayNumber(comparison.first.birthdate)),
+        second_(dayNumber(comparison.from) - dayNumber(comparison.second.birthdate)) {}
+
+  size_t firstDay(size_t) const override {
+    const int32_t earliest = std::min(first_, second_);
+    return earliest >= 0 ? 0 : static_cast<size_t>(-static_cast<int64_t>(earliest));
+  }
+  double value(size_t s, size_t day) const override {
+    const auto d = static_cast<int32_t>(day);
+    const ComparisonFigures figures =
+        comparisonFigures(comparisonPositionsAt(first_ + d), comparisonPositionsAt(second_ + d));
+    return static_cast<double>(s < figures.percentages.size() ? figures.percentages[s]
+                                                              : figures.overall);
+  }
+  bool marked(size_t, size_t) const override { return false; }
+
+ private:
+  int32_t first_;  // days lived on the first day of the span
+  int32_t second_;
+};
+
+Frame comparisonFrame(const DataComparison& comparison) {
+  Frame frame{{}, {}, {""}, false, {}, false, comparisonScale()};
+  frame.title = cp437TextToUtf8(text::kComparisonTitle + toUpper(comparison.first.name) +
+                                text::kComparisonJoin + toUpper(comparison.second.name));
+  frame.subtitle = spanText(comparison.from, comparison.days);
+  for (size_t c = 0; c < kCycles.size(); ++c) {
+    frame.legend.push_back({std::string(1, kCycles[c].letter),
+                            " " + std::string(kTrendCycles[c].name), kCycleColours[c]});
+  }
+  frame.legend.push_back({"", text::kOverall, kOverallColour});
+  return frame;
+}
 
 }  // namespace
 
@@ -466,7 +604,21 @@ void drawChartCurves(const DataChart& chart, const CurveOptions& options, CurveC
   if (chart.days < 1 || chart.persons.empty() || chart.cycles.empty()) {
     throw std::runtime_error(text::kNoDays);
   }
-  Drawing(chart, options, canvas).draw();
+  const ChartValues values(chart);
+  const Frame frame = chartFrame(chart);
+  Drawing(frame, values.series(), values, chart.from, chart.days, options, canvas).draw();
+}
+
+void drawComparisonCurves(const DataComparison& comparison, const CurveOptions& options,
+                          CurveCanvas& canvas) {
+  if (comparison.days < 1) throw std::runtime_error(text::kNoDays);
+  const ComparisonValues values(comparison);
+  const Frame frame = comparisonFrame(comparison);
+  std::vector<Series> series;
+  for (size_t c = 0; c < kCycles.size(); ++c) series.push_back({kCycleColours[c], 0});
+  series.push_back({kOverallColour, 0});
+  Drawing(frame, std::move(series), values, comparison.from, comparison.days, options, canvas)
+      .draw();
 }
 
 }  // namespace trv

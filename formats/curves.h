@@ -2,7 +2,8 @@
 // median line, the dates along the axis, the critical days marked, today
 // marked where it falls in the span, a title and a legend. One person's
 // cycles share one panel, a colour each; several persons get a panel per
-// cycle, a colour each. Nothing is drawn before a person's birthdate.
+// cycle, a colour each. Nothing is drawn before a person's birthdate. The
+// comparison of two persons over a span is drawn the same way.
 //
 // The layout is made once here and drawn on a CurveCanvas: the SVG writer
 // (curves_svg.h) or cairo for the PNG (the pictures module). Each curve is
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/comparison_days.h"
 #include "formats/data_walk.h"
 
 namespace trv {
@@ -66,6 +68,10 @@ class CurveCanvas {
 
 // Draws the chart. Throws std::runtime_error for a chart of no days.
 void drawChartCurves(const DataChart& chart, const CurveOptions& options, CurveCanvas& canvas);
+// Draws the comparison: its three percentages and the overall one in one
+// panel, from 0% to 100%, in the colours of the chart's cycles and black.
+void drawComparisonCurves(const DataComparison& comparison, const CurveOptions& options,
+                          CurveCanvas& canvas);
 
 // The width of a text in DejaVu Sans, the font of the curves.
 double curveTextWidth(std::string_view utf8, double size, bool bold);

@@ -2,6 +2,7 @@
 // module).
 #include <cairo.h>
 
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -97,15 +98,17 @@ class CairoCanvas : public CurveCanvas {
 
 }  // namespace
 
-void drawChartPng(const DataChart& chart, const CurveOptions& options,
-                  int (*write)(void* context, const unsigned char* bytes, size_t size),
-                  void* context) {
+namespace {
+
+// The picture that draw draws on a canvas of the options' size, as PNG.
+void drawPng(const CurveOptions& options, const std::function<void(CurveCanvas&)>& draw,
+             int (*write)(void* context, const unsigned char* bytes, size_t size), void* context) {
   Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, options.width, options.height));
   check(cairo_surface_status(surface.get()));
   cairo_t* cr = cairo_create(surface.get());
   CairoCanvas canvas(cr);
   try {
-    drawChartCurves(chart, options, canvas);
+    draw(canvas);
   } catch (...) {
     cairo_destroy(cr);
     throw;
@@ -125,6 +128,24 @@ void drawChartPng(const DataChart& chart, const CurveOptions& options,
                                                        : CAIRO_STATUS_WRITE_ERROR;
       },
       &writer));
+}
+
+}  // namespace
+
+void drawChartPng(const DataChart& chart, const CurveOptions& options,
+                  int (*write)(void* context, const unsigned char* bytes, size_t size),
+                  void* context) {
+  drawPng(
+      options, [&](CurveCanvas& canvas) { drawChartCurves(chart, options, canvas); }, write,
+      context);
+}
+
+void drawComparisonPng(const DataComparison& comparison, const CurveOptions& options,
+                       int (*write)(void* context, const unsigned char* bytes, size_t size),
+                       void* context) {
+  drawPng(
+      options, [&](CurveCanvas& canvas) { drawComparisonCurves(comparison, options, canvas); },
+      write, context);
 }
 
 }  // namespace trv

@@ -155,4 +155,10 @@ void writeChartSvg(const DataChart& chart, const CurveOptions& options, ByteWrit
   drawChartCurves(chart, options, canvas);
 }
 
+void writeComparisonSvg(const DataComparison& comparison, const CurveOptions& options,
+                        ByteWriter& out) {
+  SvgCanvas canvas(out);
+  drawComparisonCurves(comparison, options, canvas);
+}
+
 }  // namespace trv

@@ -1,5 +1,5 @@
-// The texts of the chart's curves, the font they are written in, and its
-// widths.
+// The texts of the chart's and the comparison's curves, the font they are
+// written in, and its widths.
 #pragma once
 
 #include <array>
@@ -29,6 +29,14 @@ inline constexpr const char* kToday = "today";
 // The value axis, from the top.
 inline constexpr std::array<const char*, 5> kPercentLabels = {"+100%", "+50%", "0", "-50%",
                                                               "-100%"};
+
+// The comparison's curves: "COMPATIBILITY OF ANN LEE & BOB DAY", the span
+// below it, the value axis from the top, and the overall figure's name in
+// the legend after the cycles'.
+inline constexpr const char* kComparisonTitle = "COMPATIBILITY OF ";
+inline constexpr const char* kComparisonJoin = " & ";
+inline constexpr std::array<const char*, 3> kComparisonLabels = {"100%", "50%", "0%"};
+inline constexpr const char* kOverall = "overall";
 
 // Failures; cairo's reason follows kCannotDraw.
 inline constexpr const char* kNoDays = "a chart of no days has no curves";

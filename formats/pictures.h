@@ -1,4 +1,5 @@
-// The chart's PNG, drawn with cairo by the module trivelo-pictures.so
+// The chart's and the comparison's PNG, drawn with cairo by the module
+// trivelo-pictures.so
 // beside the programs, which trvl loads only for it: every other start of
 // trvl, and each hand-off, goes without cairo and the libraries it uses.
 //
@@ -18,7 +19,7 @@
 extern "C" {
 
 // The request's layout; a module of another version refuses it.
-#define TRVL_PICTURES_VERSION 1
+#define TRVL_PICTURES_VERSION 2
 
 struct TrvlPicturesDate {
   int32_t year, month, day;
@@ -40,6 +41,9 @@ struct TrvlPicturesRequest {
   int32_t width, height;
   int32_t hasToday;
   TrvlPicturesDate today;
+  // Nonzero: the comparison of the first two persons over the days, not
+  // their cycles.
+  int32_t comparison;
   // Takes the next bytes of the picture; 0 when it has, else the drawing
   // stops.
   int (*write)(void* context, const unsigned char* bytes, size_t size);
@@ -64,10 +68,15 @@ void loadPicturesModule();
 // The PNG into out. Throws std::runtime_error when the module cannot be
 // loaded or the picture cannot be made, and what out's sink throws.
 void writeChartPng(const DataChart& chart, const CurveOptions& options, ByteWriter& out);
+void writeComparisonPng(const DataComparison& comparison, const CurveOptions& options,
+                        ByteWriter& out);
 
 // The picture drawn with cairo, its bytes to write; in the module.
 void drawChartPng(const DataChart& chart, const CurveOptions& options,
                   int (*write)(void* context, const unsigned char* bytes, size_t size),
                   void* context);
+void drawComparisonPng(const DataComparison& comparison, const CurveOptions& options,
+                       int (*write)(void* context, const unsigned char* bytes, size_t size),
+                       void* context);
 
 }  // namespace trv

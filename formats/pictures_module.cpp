@@ -1,4 +1,5 @@
-// The pictures module's entry (formats/pictures.h): the chart's PNG.
+// The pictures module's entry (formats/pictures.h): the chart's or the
+// comparison's PNG.
 #include <cstring>
 #include <exception>
 #include <type_traits>
@@ -38,7 +39,17 @@ extern "C" __attribute__((visibility("default"))) int trvlDrawPng(
     options.width = request->width;
     options.height = request->height;
     if (request->hasToday != 0) options.today = dateOf(request->today);
-    trv::drawChartPng(chart, options, request->write, request->context);
+    if (request->comparison != 0) {
+      if (chart.persons.size() != 2) {
+        tell("a comparison is of two persons", error, errorSize);
+        return 1;
+      }
+      const trv::DataComparison comparison{chart.persons[0], chart.persons[1], chart.from,
+                                           chart.days};
+      trv::drawComparisonPng(comparison, options, request->write, request->context);
+    } else {
+      trv::drawChartPng(chart, options, request->write, request->context);
+    }
     return 0;
   } catch (const std::exception& e) {
     tell(e.what(), error, errorSize);

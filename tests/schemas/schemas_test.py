@@ -200,6 +200,21 @@ class CompatDocuments(Documents):
              ["A", "1701-01-01", "B", "4000-12-31", "--date", "4000-12-31"], {}),
         ])
 
+    def test_over_a_span(self):
+        self.check([
+            ("a month", ["Ann Lee", "1970-01-01", "Bob Day", "1968-07-04", "--date", "1995-06-01",
+                         "--days", "30"],
+             {"/to": "1995-06-30", "/days/29/date": "1995-06-30"}),
+            ("across a birthdate", ["A", "1970-01-01", "B", "1995-06-12", "--date", "1995-06-01",
+                                    "--to", "1995-06-20"],
+             {"/days/10/overall": None, "/days/11/overall": 74}),
+            ("the same birthdate", ["A", "1970-01-01", "B", "1970-01-01", "--days", "40"],
+             {"/days/39/overall": 100}),
+            ("to the calendar's last day",
+             ["A", "1701-01-01", "B", "4000-12-01", "--date", "4000-12-01", "--to", "4000-12-31"],
+             {}),
+        ])
+
 
 class NextDocuments(Documents):
     command = "next"

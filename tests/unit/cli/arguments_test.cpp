@@ -276,6 +276,47 @@ TEST(CommandLineArguments, PersonsTypedOrFromTheNamesDatabase) {
   EXPECT_EQ(both.second.name, "Sue");
 }
 
+// compat over a span: --days or --to from --date, in the formats of a
+// span; without them the one-day report as before.
+TEST(CommandLineArguments, CompatOverASpan) {
+  const auto oneDay = parsed<CompatCommand>({"compat", "@1", "@2"});
+  EXPECT_EQ(oneDay.days, 0);
+  const auto span =
+      parsed<CompatCommand>({"compat", "@1", "@2", "--date", "2026-02-01", "--to", "2026-03-01"});
+  EXPECT_EQ(span.date, (Date{2, 1, 2026}));
+  EXPECT_EQ(span.days, 29);
+  const auto curves = parsed<CompatCommand>(
+      {"compat", "@1", "@2", "--days", "90", "-f", "PNG", "--size", "800x400", "-o", "c.png"});
+  EXPECT_EQ(curves.days, 90);
+  EXPECT_EQ(curves.output.format, Format::Png);
+  EXPECT_EQ(curves.size.width, 800);
+  EXPECT_EQ(curves.size.height, 400);
+  for (const char* format : {"text", "csv", "json", "svg"}) {
+    EXPECT_EQ(parsed<CompatCommand>({"compat", "@1", "@2", "--days", "7", "-f", format}).days, 7);
+  }
+
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"compat", "@1", "@2", "-f", "csv"},
+       "-f \"csv\": compat writes csv, svg and png over a span; give --days N or --to DATE"},
+      {{"compat", "@1", "@2", "-f", "Svg"},
+       "-f \"Svg\": compat writes csv, svg and png over a span; give --days N or --to DATE"},
+      {{"compat", "@1", "@2", "--days", "7", "-f", "pdf"},
+       "-f \"pdf\": compat --days writes text, csv, json, svg or png"},
+      {{"compat", "@1", "@2", "--days", "7", "--print"},
+       "option \"--print\": prints the report of one day; give no --days or --to with it"},
+      {{"compat", "@1", "@2", "--days", "7", "--to", "+7"},
+       "--to \"+7\": give --days or --to, not both"},
+      {{"compat", "@1", "@2", "--days", "0"},
+       "--days \"0\": the number of days must be 1 to 32767"},
+      {{"compat", "@1", "@2", "--to", "-1"}, "--to \"-1\": before the first day, 1995-06-09"},
+      {{"compat", "@1", "@2", "--days", "7", "--size", "800x400"},
+       "option \"--size\": does nothing for -f text (it is for svg or png)"},
+  };
+  for (const auto& [arguments, message] : refused) {
+    EXPECT_EQ(usageError(arguments), message) << testing::PrintToString(arguments);
+  }
+}
+
 TEST(CommandLineArguments, NextTakesAQuestionAfterThePerson) {
   const auto byDefault = parsed<NextCommand>({"next", "@1"});
   EXPECT_EQ(byDefault.person.entry, 1);
@@ -467,7 +508,7 @@ TEST(CommandLineArguments, UsageErrorsNameTheBadValue) {
       {{"chart", "@1", "-f", "xml"},
        "-f \"xml\": chart writes text, pdf, csv, json, ics, svg or png"},
       {{"forecast", "@1", "-f", "csv"}, "-f \"csv\": forecast writes text, json or pdf"},
-      {{"compat", "@1", "@2", "-f", "png"}, "-f \"png\": compat writes text, json or pdf"},
+      {{"compat", "@1", "@2", "-f", "xml"}, "-f \"xml\": compat writes text, json or pdf"},
       {{"names", "-f", "pdf"}, "-f \"pdf\": names writes text, csv or json"},
       {{"chart", "@1", "-o", ""}, "-o \"\": give the name of a file"},
       {{"chart", "@0"}, "entry \"@0\": entries are numbered 1 to 34"},

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
@@ -198,6 +199,30 @@ TEST(CommandLineNext, AnswersFromTheNamesDatabaseAndNoSuchDayIsNoFailure) {
   EXPECT_EQ(none.err, "");
   EXPECT_NE(readFile("next.json").find("\"days\": []"), std::string::npos);
   EXPECT_EQ(runTrvl({"next", "@2"}).status, 1);
+}
+
+// Each day of compat --days has the figures that the one-day comparison
+// gives for that date.
+TEST(CommandLineCompat, EachDayOfASpanIsTheComparisonOfThatDay) {
+  TempDir dir;
+  writeFile("NAMES.DAT", namesFile());
+  const test::CommandRun span =
+      runTrvl({"compat", "@1", "@bob", "--date", "1995-06-01", "--days", "40", "-f", "json"});
+  ASSERT_EQ(span.status, 0) << span.err;
+  const nlohmann::json days = nlohmann::json::parse(span.out)["days"];
+  ASSERT_EQ(days.size(), 40u);
+  for (const nlohmann::json& day : days) {
+    const test::CommandRun one =
+        runTrvl({"compat", "@1", "@bob", "--date", day["date"].get<std::string>(), "-f", "json"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    const nlohmann::json report = nlohmann::json::parse(one.out);
+    for (const char* figure : {"physical", "emotional", "intellectual", "overall"}) {
+      EXPECT_EQ(day[figure], report[figure]) << day["date"] << " " << figure;
+    }
+  }
+  // The printed one-day report stays as it is.
+  const test::CommandRun report = runTrvl({"compat", "@1", "@bob", "--date", "1995-06-20"});
+  EXPECT_NE(report.out.find("COMPATIBILITY COMPARISON!"), std::string::npos);
 }
 
 TEST(CommandLineNames, ListedAsTextCsvAndJson) {

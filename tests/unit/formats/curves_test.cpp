@@ -2,7 +2,7 @@
 // per day for each cycle at its percentage, a mark on each critical day,
 // its texts as text, today marked, nothing before the birth, a panel per
 // cycle for several persons; the PNG decodes (cairo) at its size; the date
-// labels thin out as the span grows.
+// labels thin out as the span grows. The comparison's curves likewise.
 #include "formats/curves.h"
 
 #include <cairo.h>
@@ -23,6 +23,7 @@
 
 #include "formats/curves_svg.h"
 #include "formats/pictures.h"
+#include "tests/unit/formats/comparison_model.h"
 
 namespace trv {
 namespace {
@@ -433,6 +434,61 @@ TEST(ChartCurves, PngDecodesAtItsSizeWithTheCurvesInColour) {
     }
     EXPECT_GT(coloured, days == 1 ? 100 : 2000) << days;
   }
+}
+
+// The comparison: a curve of each of its four figures, one point a day from
+// the day both persons are born, at the figures of the report's rules; its
+// texts as text; no marks on the curves; the PNG at its size.
+TEST(ComparisonCurves, TheFourFiguresFromTheDayBothAreBorn) {
+  const DataComparison comparison{
+      {"Ann Lee", {1, 1, 1970}}, {"Bob Day", {6, 12, 1995}}, {6, 1, 1995}, 60};
+  const std::string text =
+      written([&](ByteWriter& out) { writeComparisonSvg(comparison, {}, out); });
+  const Svg svg = readSvg(text);
+  const int32_t ann = daysBetween({1, 1, 1970}, {6, 12, 1995});
+  std::vector<std::vector<double>> figures(4);
+  for (int32_t k = 0; k < 49; ++k) {
+    const std::array<int, 4> day = test::modelFigures(ann + k, k);
+    for (size_t f = 0; f < 4; ++f) figures[f].push_back(day[f]);
+  }
+  std::set<std::string> strokes;
+  for (size_t f = 0; f < 4; ++f) {
+    const SvgPath* found = nullptr;
+    for (const SvgPath& path : svg.paths) {
+      if (!path.curve || path.points.size() != 49) continue;
+      const auto [worst, scale] = fit(path.points, figures[f]);
+      if (worst < 2 * kTenth && scale < 0) found = &path;
+    }
+    ASSERT_NE(found, nullptr) << "figure " << f;
+    strokes.insert(found->stroke);
+    // The first point stands at the 12th of the 60 days.
+    EXPECT_GT(found->points.front().x, 72 + 11 * (kCurvesWidth - 72 - 36) / 59.0 - 1);
+  }
+  EXPECT_EQ(strokes.size(), 4u);
+  for (const SvgCircle& mark : svg.circles) EXPECT_LT(mark.centre.y, 84) << "a mark in the plot";
+  const std::set<std::string> texts(svg.texts.begin(), svg.texts.end());
+  for (const char* wanted :
+       {"COMPATIBILITY OF ANN LEE & BOB DAY", "06-01-1995 to 07-30-1995  ·  60 days", " physical",
+        " emotional", " intellectual", "overall", "100%", "0%"}) {
+    EXPECT_TRUE(texts.contains(wanted)) << wanted;
+  }
+  EXPECT_FALSE(texts.contains("critical day"));
+
+  const std::string png = written([&](ByteWriter& out) {
+    drawComparisonPng(
+        comparison, {640, 480, {}},
+        [](void* context, const unsigned char* bytes, size_t size) {
+          static_cast<ByteWriter*>(context)->put({reinterpret_cast<const char*>(bytes), size});
+          return 0;
+        },
+        &out);
+  });
+  PngReader reader{png};
+  std::unique_ptr<cairo_surface_t, SurfaceDestroy> image(
+      cairo_image_surface_create_from_png_stream(readPng, &reader));
+  ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(image.get()), 640);
+  EXPECT_EQ(cairo_image_surface_get_height(image.get()), 480);
 }
 
 TEST(ChartCurves, ADayCountOfNoneIsRefused) {

@@ -86,6 +86,8 @@ constexpr double kSmallestMark = 2;
 constexpr double kOneDayDot = 3;
 // The days stand far enough apart for curved pieces.
 constexpr double kCurvedDayWidth = 2;
+// So close that a column of pixels holds several days.
+constexpr double kEnvelopeDayWidth = 0.5;
 // Room between two date labels beyond their own width.
 constexpr double kLabelGap = 16;
 // Every day gets a tick when the days are at least this far apart.
@@ -158,6 +160,9 @@ struct Frame {
   std::vector<Entry> legend;
   bool criticalDays;  // marked, and told in the legend
   ValueScale scale;
+  // Where many days share a column of pixels, each curve is drawn as the
+  // span of its values in each column rather than as a point a day.
+  bool envelope;
 };
 
 // The values of the curves, day by day from the first day of the span.
@@ -372,6 +377,10 @@ class Drawing {
   void curve(size_t s) {
     const size_t born = values_.firstDay(s);
     if (born >= count_) return;
+    if (frame_.envelope && dayWidth_ < kEnvelopeDayWidth) {
+      envelope(s, born);
+      return;
+    }
     const Series& series = series_[s];
     auto at = [&](size_t i) { return Point{xOf(i), yOf(values_.value(s, i), series.panel)}; };
     if (born + 1 == count_) {
@@ -396,6 +405,40 @@ class Drawing {
       from = to;
       to = after;
     }
+    canvas_.endCurve();
+  }
+
+  // The curve as a path down and up through each column of pixels, from
+  // the highest to the lowest value of its days there.
+  void envelope(size_t s, size_t born) {
+    const Series& series = series_[s];
+    bool started = false;
+    double column = -1;
+    double high = 0;  // the least y, the highest value
+    double low = 0;
+    const auto put = [&] {
+      const Point top{column + 0.5, high};
+      if (started) {
+        canvas_.lineTo(top);
+      } else {
+        canvas_.beginCurve(series.colour, curveWidth_, top);
+        started = true;
+      }
+      canvas_.lineTo({column + 0.5, low});
+    };
+    for (size_t i = born; i < count_; ++i) {
+      const double x = std::floor(xOf(i));
+      const double y = yOf(values_.value(s, i), series.panel);
+      if (x != column) {
+        if (column >= 0) put();
+        column = x;
+        high = low = y;
+      } else {
+        high = std::min(high, y);
+        low = std::max(low, y);
+      }
+    }
+    put();
     canvas_.endCurve();
   }
 
@@ -476,7 +519,7 @@ class ChartValues : public SeriesValues {
 
 Frame chartFrame(const DataChart& chart) {
   const bool multi = chart.persons.size() > 1;
-  Frame frame{{}, {}, {}, multi, {}, true, cycleScale()};
+  Frame frame{{}, {}, {}, multi, {}, true, cycleScale(), false};
   std::string names;
   for (const DataPerson& person : chart.persons) {
     if (!names.empty()) names += text::kNamesJoin;
@@ -536,7 +579,7 @@ class ComparisonValues : public SeriesValues {
 };
 
 Frame comparisonFrame(const DataComparison& comparison) {
-  Frame frame{{}, {}, {""}, false, {}, false, comparisonScale()};
+  Frame frame{{}, {}, {""}, false, {}, false, comparisonScale(), true};
   frame.title = cp437TextToUtf8(text::kComparisonTitle + toUpper(comparison.first.name) +
                                 text::kComparisonJoin + toUpper(comparison.second.name));
   frame.subtitle = spanText(comparison.from, comparison.days);

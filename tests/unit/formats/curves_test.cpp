@@ -474,6 +474,22 @@ TEST(ComparisonCurves, TheFourFiguresFromTheDayBothAreBorn) {
   }
   EXPECT_FALSE(texts.contains("critical day"));
 
+  // Over 32,767 days a curve runs down and up each column of pixels, a few
+  // points a column rather than one a day.
+  DataComparison years = comparison;
+  years.days = 32767;
+  const std::string longText =
+      written([&](ByteWriter& out) { writeComparisonSvg(years, {}, out); });
+  EXPECT_LT(longText.size(), 300'000u);
+  size_t longCurves = 0;
+  for (const SvgPath& path : readSvg(longText).paths) {
+    if (!path.curve) continue;
+    ++longCurves;
+    EXPECT_GE(path.points.size(), 2u * (kCurvesWidth - 72 - 36) - 2);
+    EXPECT_LE(path.points.size(), 2u * (kCurvesWidth - 72 - 36) + 4);
+  }
+  EXPECT_EQ(longCurves, 4u);
+
   const std::string png = written([&](ByteWriter& out) {
     drawComparisonPng(
         comparison, {640, 480, {}},

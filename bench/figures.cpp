@@ -14,7 +14,10 @@
 //   whose growth is set beside that of the PDF document alone for the same
 //   job (drawn by the virtual printer in a process of its own);
 // - trvl chart for 32,767 days as a whole process, standard output to
-//   /dev/null, in text, csv and json (only the text has a goal).
+//   /dev/null, in text, csv and json (only the text has a goal);
+// - trvl next over a year against a 1-day text chart, and trvl compat day
+//   by day over 32,767 days against the chart of as many days, as whole
+//   processes run in turn.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -502,11 +505,10 @@ void printing() {
 
 // ---- The command line ----
 
-// One run of trvl chart for the longest chart in the format, from the start
-// of the process to its exit; nothing when it fails.
-std::optional<double> chartCommandMs(const std::string& format) {
-  std::vector<std::string> args = {"trvl",       "chart",  "Ann Lee", "1776-07-04", "--from",
-                                   "1995-06-09", "--days", "32767",   "-f",         format};
+// One run of trvl with the arguments, from the start of the process to its
+// exit, standard output to /dev/null; nothing when it fails.
+std::optional<double> commandMs(std::vector<std::string> args) {
+  args.insert(args.begin(), "trvl");
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -526,6 +528,69 @@ std::optional<double> chartCommandMs(const std::string& format) {
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   if (waited != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return ms;
+}
+
+// One run of trvl chart for the longest chart in the format.
+std::optional<double> chartCommandMs(const std::string& format) {
+  return commandMs(
+      {"chart", "Ann Lee", "1776-07-04", "--from", "1995-06-09", "--days", "32767", "-f", format});
+}
+
+// The median time of each command over runs of them all in turn (A B A B),
+// so that a change in the machine's load falls on all alike; nothing when
+// a run fails.
+std::optional<std::vector<double>> alternatingMedians(
+    const std::vector<std::vector<std::string>>& commands, int runs) {
+  std::vector<std::vector<double>> times(commands.size());
+  for (int run = 0; run < runs; ++run) {
+    for (size_t c = 0; c < commands.size(); ++c) {
+      const std::optional<double> ms = commandMs(commands[c]);
+      if (!ms) return std::nullopt;
+      times[c].push_back(*ms);
+    }
+  }
+  std::vector<double> medians;
+  for (const std::vector<double>& t : times) medians.push_back(median(t));
+  return medians;
+}
+
+// trvl next over its default year, and compat day by day over the longest
+// span, each against the chart command that walks the same days.
+void questions() {
+  struct Case {
+    const char* figure;
+    std::vector<std::string> command;
+    std::vector<std::string> against;
+    double goal;  // at most this many times the time of against
+  };
+  const std::vector<std::string> person = {"Ann Lee", "1776-07-04"};
+  const auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {"trvl next, 366 days, against a 1-day text chart",
+       with(with({"next"}, person), {"--from", "1995-06-09", "--count", "366"}),
+       with(with({"chart"}, person), {"--from", "1995-06-09", "--days", "1"}), 1.5},
+      {"trvl compat --days 32,767 -f csv, against trvl chart 32,767 days -f csv",
+       with(with(with({"compat"}, person), {"Bob Day", "1968-07-04"}),
+            {"--date", "1995-06-09", "--days", "32767", "-f", "csv"}),
+       with(with({"chart"}, person), {"--from", "1995-06-09", "--days", "32767", "-f", "csv"}),
+       1.5},
+  };
+  for (const Case& c : cases) {
+    const std::string goal = format("at most %.1f times", c.goal);
+    const std::optional<std::vector<double>> ms = alternatingMedians({c.command, c.against}, 15);
+    if (!ms) {
+      rows.push_back({c.figure, "failed", goal, false});
+      continue;
+    }
+    const double ratio = (*ms)[0] / (*ms)[1];
+    rows.push_back({std::string(c.figure) + " (medians of 15 alternating runs)",
+                    format("%.2f times", ratio) + format(" (%.1f ms", (*ms)[0]) +
+                        format(" against %.1f ms)", (*ms)[1]),
+                    goal, ratio <= c.goal});
+  }
 }
 
 // In a directory without data files.
@@ -552,6 +617,7 @@ void commandLine() {
     rows.push_back({figure + " (median of 15)", format("%.1f ms", ms),
                     goalMs > 0 ? format("under %.0f ms", goalMs) : "", ms < goalMs});
   }
+  questions();
   std::filesystem::current_path(here);
   std::filesystem::remove_all(directory);
 }

@@ -51,6 +51,7 @@ constexpr std::array<Help, 8> kHelps = {{
      "  trvl chart @1 --from 2025-12-01 --days 62 --cover -f pdf -o chart.pdf\n"
      "  trvl forecast @\"ann lee\" --date tomorrow\n"
      "  trvl compat @1 \"Bob Day\" 07041976 -f json\n"
+     "  trvl next @1 --count 3\n"
      "  trvl help chart\n"
      "\n"
      "The data files are those of the current directory. Exit status: 0 when the\n"

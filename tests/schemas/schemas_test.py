@@ -274,6 +274,7 @@ class BrokenDocuments(unittest.TestCase):
         ("forecast-secondary-cycle.json", "forecast", "/cycles"),
         ("compat-percentage-beyond-its-range.json", "compat", "/emotional"),
         ("compat-figures-half-null.json", "compat", "/physical"),
+        ("compat-span-day-without-its-date.json", "compat", "/days/1"),
         ("next-question-not-asked.json", "next", "/question"),
         ("next-high-day-below-the-median.json", "next", "/days/0/cycles/intellectual/percent"),
         ("next-day-before-the-birthdate.json", "next", "/days/0/days_lived"),

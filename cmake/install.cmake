@@ -1,5 +1,5 @@
 # What `make install` puts where, under CMAKE_INSTALL_PREFIX (and DESTDIR):
-# trvl in bin/, trvlmod2, trvlmod3, the print and pictures modules in
+# trvl in bin/, trvlmod2, trvlmod3, the print, queue and pictures modules in
 # libexec/trivelo/, the manual page trvl(1), the JSON Schemas of the
 # commands' documents in share/trivelo/schemas/, the bash completion, the
 # desktop entry and its icon, the copyright, changelog and README in
@@ -19,7 +19,8 @@ endif()
 
 install(TARGETS trvl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS trvlmod2 trvlmod3 RUNTIME DESTINATION ${TRIVELO_HELPER_DIR})
-install(TARGETS trivelo_print trivelo_pictures LIBRARY DESTINATION ${TRIVELO_HELPER_DIR})
+install(TARGETS trivelo_print trivelo_queue trivelo_pictures LIBRARY DESTINATION
+        ${TRIVELO_HELPER_DIR})
 
 # The manual page and the changelog are installed compressed, as Debian
 # keeps them; -n leaves the name and time out, so the same file gives the

@@ -205,7 +205,10 @@ void EpsonPrinter::nextSheet() {
     ++blankSheets_;
     return;
   }
-  for (; blankSheets_ > 0; --blankSheets_) out_({});
+  for (; blankSheets_ > 0; --blankSheets_) {
+    PrintedPage blank;
+    out_(blank);
+  }
   out_(sheet_);
   sheet_.clear();
 }

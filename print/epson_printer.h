@@ -53,7 +53,8 @@ using PrintedPage = std::vector<PrintedRun>;
 // two pieces is taken whole; one the job ends inside is dropped.
 class EpsonPrinter {
  public:
-  using SheetOut = std::function<void(const PrintedPage&)>;
+  // Takes the sheet the paper left, which it may move away.
+  using SheetOut = std::function<void(PrintedPage&)>;
   EpsonPrinter(Paper paper, SheetOut out);
   void feed(std::string_view bytes);
   void finish();

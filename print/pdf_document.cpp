@@ -3,10 +3,14 @@
 //
 // Objects 1 to 5 (the catalog, the page tree, the document information and
 // the two Courier fonts) come first, 6 is the resources every page shares;
-// then each page's content stream and page object; then the objects of
-// each fallback font that a page used, numbered when it was first used.
-// The page tree and the resources, which name every page and font, are
-// written last, with the cross-reference table of the offsets kept.
+// then each page's content stream and page object, in the order of the
+// sheets; then the objects of each fallback font that a page used. The
+// page tree and the resources, which name every page and font, are written
+// last, with the cross-reference table of the offsets kept.
+//
+// The pages are drawn by worker threads (print/page_workers.h): drawing a
+// page reads nothing that changes but its own sheet, and the fallback fonts,
+// each read once, when a page first needs it, by whichever thread draws it.
 #include "print/pdf_document.h"
 
 #include <algorithm>
@@ -15,12 +19,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
 
 #include "core/cp437.h"
-#include "print/page_deflation.h"
+#include "print/page_workers.h"
 #include "print/pdf_charset.h"
 #include "print/printer_texts.h"
 #include "print/truetype_font.h"
@@ -133,122 +138,86 @@ StyleCodes ownCodes() {
 // 437 character Courier lacks, and the glyphs the pages used.
 struct EmbeddedFont {
   TrueTypeFont font;
-  int resource;     // its number in the pages' resources
-  const char* tag;  // the subset's tag before its name
   std::array<uint16_t, 256> glyphs{};
   std::map<uint16_t, char32_t> used;  // glyph, the character it drew
-  int firstObject = 0;                // 0 until a page uses it
 };
 
-}  // namespace
+// A fallback font of a style, read by the first page that needs it. Then
+// codes holds what each character of the style is drawn as: its own Courier
+// code, kFromFallback for the font's glyph, or the nearest Courier code
+// where the font lacks it.
+struct Fallback {
+  explicit Fallback(bool isBold) : bold(isBold) {}
+  const bool bold;
+  std::once_flag read;
+  std::optional<EmbeddedFont> font;  // none when it cannot be read
+  StyleCodes codes{};
+};
 
-class PdfDocument::Writer {
+std::optional<EmbeddedFont> readFont(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  try {
+    EmbeddedFont embedded{TrueTypeFont::read(path), {}, {}};
+    const CourierCodes& codes = courierCodes();
+    for (int ch = 0; ch < 256; ++ch) {
+      if (codes.own[ch] == 0)
+        embedded.glyphs[static_cast<size_t>(ch)] =
+            embedded.font.glyph(cp437ToUnicode(static_cast<uint8_t>(ch)));
+    }
+    return embedded;
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
+  }
+}
+
+// Draws one page's content: the text state its operators have set, kept
+// for the next text.
+class PageDrawing {
  public:
-  Writer(Paper paper, PdfFonts fonts, PdfSink out)
-      : sheet_(sheetOf(paper)),
-        left_((sheet_.width - kPrintableWidth * kPrinterUnit) / 2),
-        fonts_(std::move(fonts)),
-        sink_(std::move(out)) {}
+  // The fallback font of a style, read at the first call, with the codes
+  // of the style's characters.
+  using Fallbacks = std::function<const Fallback&(bool bold)>;
 
-  void addPage(const PrintedPage& runs) {
-    if (pages_.empty()) start();
-    drawContent(runs);
-    next_ += 2;  // the content, then the page
-    pages_.push_back(next_ - 1);
-    deflation_.add(content_);
-    writePages(false);
-  }
+  PageDrawing(DrawnPage& page, int64_t sheetHeight, int64_t left, const Fallbacks& fallbacks)
+      : page_(page),
+        content_(page.content),
+        height_(sheetHeight),
+        left_(left),
+        fallbacks_(fallbacks) {}
 
-  void finish() {
-    if (pages_.empty()) return;
-    writePages(true);
-    std::string fontList = "/F" + std::to_string(kCourierFont) + " " + reference(kCourier) + " /F" +
-                           std::to_string(kCourierBoldFont) + " " + reference(kCourierBold);
-    for (std::optional<EmbeddedFont>* font : {&regular_, &bold_}) {
-      if (!*font || (*font)->firstObject == 0) continue;
-      writeEmbedded(**font);
-      fontList += " /F" + std::to_string((*font)->resource) + " " + reference((*font)->firstObject);
-    }
-    beginObject(kResources);
-    out_ += "<< /Font << " + fontList + " >> >>\nendobj\n";
-    beginObject(kPageTree);
-    out_ += "<< /Type /Pages /MediaBox [0 0 ";
-    appendNumber(out_, sheet_.width);
-    out_ += ' ';
-    appendNumber(out_, sheet_.height);
-    out_ += "] /Resources " + reference(kResources) + " /Count " + std::to_string(pages_.size()) +
-            " /Kids [";
-    for (size_t i = 0; i < pages_.size(); ++i) {
-      out_ += i % 8 == 0 ? "\n" : " ";
-      out_ += reference(pages_[i]);
-    }
-    out_ += "\n] >>\nendobj\n";
-    const size_t table = position();
-    out_ += "xref\n0 " + std::to_string(next_) + "\n0000000000 65535 f \n";
-    char entry[32];
-    for (int object = 1; object < next_; ++object) {
-      std::snprintf(entry, sizeof entry, "%010zu 00000 n \n",
-                    offsets_[static_cast<size_t>(object)]);
-      out_ += entry;
-    }
-    out_ += "trailer\n<< /Size " + std::to_string(next_) + " /Root " + reference(kCatalog) +
-            " /Info " + reference(kInformation) + " >>\nstartxref\n" + std::to_string(table) +
-            "\n%%EOF\n";
-    flush();
-  }
-
-  int pageCount() const { return static_cast<int>(pages_.size()); }
-
- private:
-  // The header and the objects that do not depend on the pages.
-  void start() {
-    out_ += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    beginObject(kCatalog);
-    out_ += "<< /Type /Catalog /Pages " + reference(kPageTree) + " >>\nendobj\n";
-    beginObject(kInformation);
-    out_ += std::string("<< /Creator (") + texts::kPdfCreator + ") /Producer (" +
-            texts::kPdfCreator + ") /Title (" + texts::kPdfTitle + ") >>\nendobj\n";
-    const std::pair<int, const char*> courier[] = {{kCourier, "Courier"},
-                                                   {kCourierBold, "Courier-Bold"}};
-    for (const auto& [object, name] : courier) {
-      beginObject(object);
-      out_ += std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + name +
-              " /Encoding /WinAnsiEncoding >>\nendobj\n";
-    }
-    next_ = kFirstFree;
-  }
-
-  // ---- The page's content ----
-
-  void drawContent(const PrintedPage& runs) {
+  void draw() {
     content_.assign("BT\n12 TL\n");
-    font_ = 0;
-    scale_ = -1;
-    x_ = 0;
-    y_ = 0;
-    for (const PrintedRun& run : runs) {
-      const int64_t baseline = sheet_.height - run.line * kLineHeight - kBaseline;
+    page_.glyphs.clear();
+    const StyleCodes own = ownCodes();
+    for (const PrintedRun& run : page_.sheet) {
+      const int64_t baseline = height_ - run.line * kLineHeight - kBaseline;
       // Horizontal scaling in 1/10000 percent: 100 at the pica pitch.
       const int64_t scale = (run.pitch * 100 * kPoint + kPicaPitch / 2) / kPicaPitch;
       const std::string_view text = run.text;
+      const StyleCodes* codes = resolved_[run.bold] ? &fallbacks_(run.bold).codes : &own;
       for (size_t i = 0; i < text.size();) {
-        const StyleCodes& codes = codes_[run.bold];
         const auto ch = static_cast<uint8_t>(text[i]);
-        if (codes[ch] != kFromFallback) {
+        if ((*codes)[ch] != kFromFallback) {
           place(run.bold ? kCourierBoldFont : kCourierFont, scale,
                 run.x + static_cast<int>(i) * run.pitch, baseline);
-          i += appendCourier(text.substr(i), codes);
+          i += appendCourier(text.substr(i), *codes);
           continue;
         }
-        EmbeddedFont* fallback = fallbackFor(run.bold);
-        if (!fallback || !fallback->glyphs[ch]) continue;  // now drawn as the nearest character
-        drawGlyph(*fallback, ch, scale, run.x + static_cast<int>(i) * run.pitch, baseline);
+        const Fallback& fallback = fallbacks_(run.bold);
+        if (!resolved_[run.bold]) {
+          // Known now: the character is drawn as the style draws it.
+          resolved_[run.bold] = true;
+          codes = &fallback.codes;
+          continue;
+        }
+        drawGlyph(fallback, ch, scale, run.x + static_cast<int>(i) * run.pitch, baseline);
         ++i;
       }
     }
     content_ += "ET\n";
   }
 
+ private:
   // The characters up to the first one drawn from the fallback font, as a
   // string of Courier codes shown at the place set; returns how many.
   size_t appendCourier(std::string_view text, const StyleCodes& codes) {
@@ -304,59 +273,139 @@ class PdfDocument::Writer {
     y_ = baseline;
   }
 
-  void drawGlyph(EmbeddedFont& font, uint8_t ch, int64_t scale, int x, int64_t baseline) {
-    if (font.firstObject == 0) {
-      font.firstObject = next_;
-      next_ += kFontObjects;
-    }
-    const uint16_t glyph = font.glyphs[ch];
-    font.used.emplace(glyph, cp437ToUnicode(ch));
-    place(font.resource, scale, x, baseline);
+  void drawGlyph(const Fallback& fallback, uint8_t ch, int64_t scale, int x, int64_t baseline) {
+    const uint16_t glyph = fallback.font->glyphs[ch];
+    page_.glyphs.push_back(UsedGlyph{fallback.bold, glyph, cp437ToUnicode(ch)});
+    place(fallback.bold ? kFallbackBoldFont : kFallbackFont, scale, x, baseline);
     content_ += '<';
     appendHex4(content_, glyph);
     content_ += quoted_ ? ">'\n" : ">Tj\n";
   }
 
-  // The fallback font of the style, read when it is first needed; null
-  // when there is none. The characters of the style that it lacks are drawn
-  // as the nearest Courier ones from then on.
-  EmbeddedFont* fallbackFor(bool bold) {
-    if (bold && !boldTried_) {
-      boldTried_ = true;
-      bold_ = readFont(fonts_.bold, kFallbackBoldFont, "TRVLAB");
-    }
-    EmbeddedFont* font = bold && bold_ ? &*bold_ : nullptr;
-    if (!font) {
-      if (!regularTried_) {
-        regularTried_ = true;
-        regular_ = readFont(fonts_.regular, kFallbackFont, "TRVLAA");
-      }
-      font = regular_ ? &*regular_ : nullptr;
-    }
-    const CourierCodes& courier = courierCodes();
-    StyleCodes& codes = codes_[bold];
-    for (size_t ch = 0; ch < codes.size(); ++ch) {
-      if (codes[ch] == kFromFallback && !(font && font->glyphs[ch]))
-        codes[ch] = courier.nearest[ch];
-    }
-    return font;
+  DrawnPage& page_;
+  std::string& content_;
+  const int64_t height_;
+  const int64_t left_;
+  const Fallbacks& fallbacks_;
+  std::array<bool, 2> resolved_{};  // by style: its fallback font is known
+  int font_ = 0;
+  int64_t scale_ = -1;
+  int64_t x_ = 0;
+  int64_t y_ = 0;
+  bool quoted_ = false;  // the text goes at the start of the next line
+};
+
+}  // namespace
+
+class PdfDocument::Writer {
+ public:
+  Writer(Paper paper, PdfFonts fonts, PdfSink out)
+      : sheet_(sheetOf(paper)),
+        left_((sheet_.width - kPrintableWidth * kPrinterUnit) / 2),
+        fonts_(std::move(fonts)),
+        sink_(std::move(out)),
+        fallbacks_([this](bool bold) -> const Fallback& { return fallbackFor(bold); }),
+        workers_([this](DrawnPage& page) {
+          PageDrawing(page, sheet_.height, left_, fallbacks_).draw();
+        }) {}
+
+  void addPage(PrintedPage& sheet) {
+    if (pages_.empty()) start();
+    next_ += 2;  // the content, then the page
+    pages_.push_back(next_ - 1);
+    workers_.add(sheet);
+    writePages(false);
   }
 
-  static std::optional<EmbeddedFont> readFont(const std::string& path, int resource,
-                                              const char* tag) {
-    if (path.empty()) return std::nullopt;
-    try {
-      EmbeddedFont embedded{TrueTypeFont::read(path), resource, tag, {}, {}, 0};
-      const CourierCodes& codes = courierCodes();
-      for (int ch = 0; ch < 256; ++ch) {
-        if (codes.own[ch] == 0)
-          embedded.glyphs[static_cast<size_t>(ch)] =
-              embedded.font.glyph(cp437ToUnicode(static_cast<uint8_t>(ch)));
-      }
-      return embedded;
-    } catch (const std::runtime_error&) {
-      return std::nullopt;
+  void finish() {
+    if (pages_.empty()) return;
+    writePages(true);
+    std::string fontList = "/F" + std::to_string(kCourierFont) + " " + reference(kCourier) + " /F" +
+                           std::to_string(kCourierBoldFont) + " " + reference(kCourierBold);
+    for (const bool bold : {false, true}) {
+      Fallback& fallback = bold ? bold_ : regular_;
+      if (!fallback.font || fallback.font->used.empty()) continue;
+      const int first = next_;
+      next_ += kFontObjects;
+      writeEmbedded(*fallback.font, first, bold ? "TRVLAB" : "TRVLAA");
+      fontList +=
+          " /F" + std::to_string(bold ? kFallbackBoldFont : kFallbackFont) + " " + reference(first);
     }
+    beginObject(kResources);
+    out_ += "<< /Font << " + fontList + " >> >>\nendobj\n";
+    beginObject(kPageTree);
+    out_ += "<< /Type /Pages /MediaBox [0 0 ";
+    appendNumber(out_, sheet_.width);
+    out_ += ' ';
+    appendNumber(out_, sheet_.height);
+    out_ += "] /Resources " + reference(kResources) + " /Count " + std::to_string(pages_.size()) +
+            " /Kids [";
+    for (size_t i = 0; i < pages_.size(); ++i) {
+      out_ += i % 8 == 0 ? "\n" : " ";
+      out_ += reference(pages_[i]);
+    }
+    out_ += "\n] >>\nendobj\n";
+    const size_t table = position();
+    out_ += "xref\n0 " + std::to_string(next_) + "\n0000000000 65535 f \n";
+    char entry[32];
+    for (int object = 1; object < next_; ++object) {
+      std::snprintf(entry, sizeof entry, "%010zu 00000 n \n",
+                    offsets_[static_cast<size_t>(object)]);
+      out_ += entry;
+    }
+    out_ += "trailer\n<< /Size " + std::to_string(next_) + " /Root " + reference(kCatalog) +
+            " /Info " + reference(kInformation) + " >>\nstartxref\n" + std::to_string(table) +
+            "\n%%EOF\n";
+    flush();
+  }
+
+  int pageCount() const { return static_cast<int>(pages_.size()); }
+
+ private:
+  // The header and the objects that do not depend on the pages.
+  void start() {
+    out_ += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    beginObject(kCatalog);
+    out_ += "<< /Type /Catalog /Pages " + reference(kPageTree) + " >>\nendobj\n";
+    beginObject(kInformation);
+    out_ += std::string("<< /Creator (") + texts::kPdfCreator + ") /Producer (" +
+            texts::kPdfCreator + ") /Title (" + texts::kPdfTitle + ") >>\nendobj\n";
+    const std::pair<int, const char*> courier[] = {{kCourier, "Courier"},
+                                                   {kCourierBold, "Courier-Bold"}};
+    for (const auto& [object, name] : courier) {
+      beginObject(object);
+      out_ += std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + name +
+              " /Encoding /WinAnsiEncoding >>\nendobj\n";
+    }
+    next_ = kFirstFree;
+  }
+
+  // The fallback font of the style, read by the first page that needs it
+  // (in any thread) with the codes of its characters: the bold one, or the
+  // regular one for bold characters too when there is no bold one.
+  const Fallback& fallbackFor(bool bold) {
+    const auto read = [](Fallback& fallback, const std::string& path) {
+      std::call_once(fallback.read, [&] {
+        fallback.font = readFont(path);
+        fallback.codes = codesOf(fallback);
+      });
+    };
+    if (bold) {
+      read(bold_, fonts_.bold);
+      if (bold_.font) return bold_;
+    }
+    read(regular_, fonts_.regular);
+    return regular_;
+  }
+
+  static StyleCodes codesOf(const Fallback& fallback) {
+    const CourierCodes& courier = courierCodes();
+    StyleCodes codes = ownCodes();
+    for (size_t ch = 0; ch < codes.size(); ++ch) {
+      if (codes[ch] == kFromFallback && !(fallback.font && fallback.font->glyphs[ch]))
+        codes[ch] = courier.nearest[ch];
+    }
+    return codes;
   }
 
   // ---- Objects ----
@@ -370,22 +419,23 @@ class PdfDocument::Writer {
     out_ += std::to_string(object) + " 0 obj\n";
   }
 
-  // The pages deflated so far (or all of them) with their content
-  // streams, each page's object after its content's, which comes first.
+  // The pages done so far (or all of them) with their content streams, each
+  // page's object after its content's; the fallback glyphs each used.
   void writePages(bool all) {
-    deflation_.take(
-        [this](std::string_view deflated) {
+    workers_.take(
+        [this](DrawnPage& page) {
           const int contents = pages_[pagesWritten_] - 1;
-          writeDeflated(contents, {}, deflated);
+          writeDeflated(contents, {}, page.deflated);
           beginObject(contents + 1);
           out_ += "<< /Type /Page /Parent " + reference(kPageTree) + " /Contents " +
                   reference(contents) + " >>\nendobj\n";
+          for (const UsedGlyph& used : page.glyphs)
+            (used.bold ? bold_ : regular_).font->used.emplace(used.glyph, used.cp);
           ++pagesWritten_;
           flushFull();
         },
         all);
   }
-
   // A stream object, its bytes deflated here; entries are more of its
   // dictionary.
   void writeStream(int object, std::string_view entries, std::string_view bytes) {
@@ -403,10 +453,9 @@ class PdfDocument::Writer {
     out_ += "\nendstream\nendobj\n";
   }
 
-  void writeEmbedded(const EmbeddedFont& embedded) {
+  void writeEmbedded(const EmbeddedFont& embedded, int first, const char* tag) {
     const TrueTypeFont::Metrics& metrics = embedded.font.metrics();
-    const std::string name = std::string("/") + embedded.tag + "+" + metrics.postScriptName;
-    const int first = embedded.firstObject;
+    const std::string name = std::string("/") + tag + "+" + metrics.postScriptName;
     beginObject(first);
     out_ += "<< /Type /Font /Subtype /Type0 /BaseFont " + name +
             " /Encoding /Identity-H /DescendantFonts [" + reference(first + 1) + "] /ToUnicode " +
@@ -487,7 +536,9 @@ class PdfDocument::Writer {
   const int64_t left_;  // the left margin, the printable width centred
   const PdfFonts fonts_;
   PdfSink sink_;
-  PageDeflation deflation_;
+  Fallback regular_{false};
+  Fallback bold_{true};
+  const PageDrawing::Fallbacks fallbacks_;
   std::unique_ptr<Deflater> deflater_;  // of the fonts' streams
   std::string deflated_;
   std::string out_;  // written, not yet handed to the sink
@@ -496,24 +547,8 @@ class PdfDocument::Writer {
   std::vector<int> pages_;       // the page objects, each after its content's
   size_t pagesWritten_ = 0;
   int next_ = kFirstFree;  // the next object's number
-
-  // The page being drawn: its content, the text of a run as drawn so far,
-  // and the text state its operators have set.
-  std::string content_;
-  std::string text_;
-  int font_ = 0;
-  int64_t scale_ = -1;
-  int64_t x_ = 0;
-  int64_t y_ = 0;
-  bool quoted_ = false;  // the text goes at the start of the next line
-
-  std::optional<EmbeddedFont> regular_;
-  std::optional<EmbeddedFont> bold_;
-  bool regularTried_ = false;
-  bool boldTried_ = false;
-  // By style, regular and bold: a character's own Courier code, or
-  // kFromFallback until the style's fallback font is known not to have it.
-  std::array<StyleCodes, 2> codes_{ownCodes(), ownCodes()};
+  // Last, so that the workers stop before anything they draw with goes.
+  PageWorkers workers_;
 };
 
 PdfFonts findFallbackFonts() {
@@ -532,7 +567,12 @@ PdfDocument::PdfDocument(Paper paper, PdfFonts fonts, PdfSink out)
 
 PdfDocument::~PdfDocument() = default;
 
-void PdfDocument::addPage(const PrintedPage& sheet) { writer_->addPage(sheet); }
+void PdfDocument::addPage(const PrintedPage& sheet) {
+  PrintedPage copy = sheet;
+  writer_->addPage(copy);
+}
+
+void PdfDocument::addPage(PrintedPage&& sheet) { writer_->addPage(sheet); }
 
 void PdfDocument::finish() { writer_->finish(); }
 
@@ -549,7 +589,7 @@ std::string renderPdf(const std::vector<PrintedPage>& pages, Paper paper, const 
 
 PdfPrintout::PdfPrintout(Paper paper, PdfFonts fonts, PdfSink out, WithoutPrint withoutPrint)
     : document_(paper, std::move(fonts), std::move(out)),
-      printer_(paper, [this](const PrintedPage& page) { document_.addPage(page); }),
+      printer_(paper, [this](PrintedPage& page) { document_.addPage(std::move(page)); }),
       withoutPrint_(withoutPrint) {}
 
 void PdfPrintout::finish() {

@@ -1,10 +1,10 @@
 // The PDF document of the virtual printer's sheets (print/epson_printer.h),
 // written as the sheets come: each sheet's page goes out as soon as it is
-// drawn, its content compressed with zlib, and the rest of the document
-// (the fonts, the page tree, the cross-reference table) when it is
-// finished. So nothing grows with the document but the list of where its
-// objects stand, and nothing is written before its first page. The same
-// sheets always give the same bytes.
+// drawn and its content compressed (by worker threads, a few sheets behind
+// the last one come), and the rest of the document (the fonts, the page
+// tree, the cross-reference table) when it is finished. So nothing grows with the document but the
+// list of where its objects stand, and nothing is written before its first page. The same sheets
+// always give the same bytes.
 //
 // The characters are drawn in the standard fonts Courier and Courier-Bold
 // (WinAnsiEncoding, which every PDF reader has); the code page 437
@@ -44,11 +44,14 @@ class PdfDocument {
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
 
-  // Draws the sheet as the next page and writes it out. Throws
-  // std::runtime_error when zlib fails.
+  // Takes the sheet as the next page, to be drawn and written out while the
+  // next ones come (the sheet moved away, or copied). Throws what drawing
+  // an earlier page threw, such as std::runtime_error when it could not be
+  // compressed.
   void addPage(const PrintedPage& sheet);
-  // Writes the rest of the document; a document without pages is not
-  // written at all.
+  void addPage(PrintedPage&& sheet);
+  // Writes the rest of the document, the pages still on their way first; a
+  // document without pages is not written at all. Throws as addPage.
   void finish();
   int pageCount() const;
 

@@ -1,11 +1,9 @@
-// The system printer: the spool file, the default print queue of CUPS, and
-// the PDF file and LPT1.PRN when there is no queue.
+// The system printer: the run's spool, the default print queue, and the PDF
+// file and LPT1.PRN when there is no queue.
 #include "print/system_printer.h"
 
-#include <cups/cups.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,10 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -33,8 +29,6 @@ namespace trv {
 
 namespace {
 
-constexpr double kRequestTimeoutSeconds = 10.0;
-constexpr std::string_view kRawModel = "Local Raw Printer";
 constexpr int kMaxFileSuffix = 999;
 // The title of the job in the spool, kept for the program that ends it.
 constexpr const char* kJobTitle = "TRIVELO_JOB_TITLE";
@@ -50,114 +44,26 @@ using Producer = std::function<void(const Sink&)>;
 
 std::string errnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-// The queue named by the user's settings for a job without options: LPDEST,
-// PRINTER (unless "lp"), the Default of the user's lpoptions, then of the
-// system's. Empty when none names one.
-std::string configuredQueue() {
-  if (const char* env = std::getenv("LPDEST"); env && *env) return env;
-  if (const char* env = std::getenv("PRINTER"); env && *env && std::string_view(env) != "lp")
-    return env;
-  std::vector<std::string> files;
-  if (const char* home = std::getenv("HOME"); home && *home)
-    files.push_back(std::string(home) + "/.cups/lpoptions");
-  const char* root = std::getenv("CUPS_SERVERROOT");
-  files.push_back(std::string(root && *root ? root : "/etc/cups") + "/lpoptions");
-  for (const std::string& file : files) {
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-      std::istringstream words(line);
-      std::string keyword, destination;
-      words >> keyword >> destination;
-      if (strcasecmp(keyword.c_str(), "Default") == 0 && !destination.empty())
-        return destination.substr(0, destination.find('/'));
-    }
-  }
-  return {};
-}
-
-// The default queue on its server, checked that it takes a job now.
-class Queue {
- public:
-  Queue(const Queue&) = delete;
-  Queue& operator=(const Queue&) = delete;
-  ~Queue() {
-    if (dest_) cupsFreeDests(1, dest_);
-    if (http_) httpClose(http_);
-  }
-
-  // Null when the system has no print queue.
-  static std::unique_ptr<Queue> find(int connectTimeoutMs) {
-    const std::string configured = configuredQueue();
-    const std::string label = "print queue " + (configured.empty() ? "(default)" : configured);
-    std::unique_ptr<Queue> queue(new Queue);
-    cupsSetServer(nullptr);
-    queue->http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                connectTimeoutMs, nullptr);
-    if (!queue->http_) {
-      if (configured.empty()) return nullptr;
-      throw PrinterFailure(label + ": the print server does not answer");
-    }
-    httpSetTimeout(queue->http_, kRequestTimeoutSeconds, nullptr, nullptr);
-    queue->dest_ = cupsGetNamedDest(queue->http_, nullptr, nullptr);
-    if (!queue->dest_) {
-      if (configured.empty() && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) return nullptr;
-      throw PrinterFailure(label + ": " + cupsLastErrorString());
-    }
-    const std::string name = queue->dest_->name;
-    if (queue->option("printer-state") == "5")
-      throw PrinterFailure("print queue " + name + " is stopped");
-    if (queue->option("printer-is-accepting-jobs") == "false")
-      throw PrinterFailure("print queue " + name + " does not accept jobs");
-    return queue;
-  }
-
-  // A raw queue hands the job's bytes to the printer unchanged.
-  bool raw() const { return option("printer-make-and-model") == kRawModel; }
-
-  // Sends the document that produce hands to its sink piece by piece as
-  // one job under the title (code page 437, as printed), with the options
-  // of the destination as `lp` would. The job is made at the document's
-  // first byte: a document that produce does not start makes none.
-  void send(std::string_view cp437Title, const char* format, const Producer& produce) {
-    const char* name = dest_->name;
-    const std::string title = cp437TextToUtf8(cp437Title);
-    int job = 0;
-    try {
-      produce([&](std::string_view piece) {
-        if (job == 0) {
-          job = cupsCreateJob(http_, name, title.c_str(), dest_->num_options, dest_->options);
-          if (job == 0) fail();
-          if (cupsStartDocument(http_, name, job, title.c_str(), format, 1) != HTTP_STATUS_CONTINUE)
-            fail();
-        }
-        if (cupsWriteRequestData(http_, piece.data(), piece.size()) != HTTP_STATUS_CONTINUE) fail();
-      });
-    } catch (const PrinterFailure&) {
-      if (job != 0) {
-        cupsFinishDocument(http_, name);
-        cupsCancelJob2(http_, name, job, 0);
+// Sends the document that produce hands to its sink piece by piece as one
+// job under the title (code page 437, as printed). The job is made at the
+// document's first byte: a document that produce does not start makes none.
+void sendJob(PrintQueue& queue, std::string_view cp437Title, bool pdf, const Producer& produce) {
+  const std::string title = cp437TextToUtf8(cp437Title);
+  bool started = false;
+  try {
+    produce([&](std::string_view piece) {
+      if (!started) {
+        started = true;
+        queue.startJob(title, pdf);
       }
-      throw;
-    }
-    if (job != 0 && cupsFinishDocument(http_, name) != IPP_STATUS_OK) fail();
+      queue.writeJob(piece);
+    });
+  } catch (const PrinterFailure&) {
+    queue.cancelJob();
+    throw;
   }
-
- private:
-  Queue() = default;
-
-  std::string option(const char* key) const {
-    const char* value = cupsGetOption(key, dest_->num_options, dest_->options);
-    return value ? value : "";
-  }
-
-  [[noreturn]] void fail() const {
-    throw PrinterFailure("print queue " + std::string(dest_->name) + ": " + cupsLastErrorString());
-  }
-
-  http_t* http_ = nullptr;
-  cups_dest_t* dest_ = nullptr;
-};
+  if (started) queue.finishJob();
+}
 
 // The file opened under the link rules; a link that is not followed is a
 // printer failure that says why, as is any other failure to open it. Without
@@ -297,7 +203,7 @@ SystemPrinter::~SystemPrinter() {
 
 void SystemPrinter::write(std::string_view bytes) {
   if (!checked_) {
-    Queue::find(options_.connectTimeoutMs);
+    findPrintQueue(options_.connectTimeoutMs, options_.cupsQueue);
     checked_ = true;
   }
   if (!spool_) startJob();
@@ -356,15 +262,16 @@ void SystemPrinter::abandonJob() {
 }
 
 void SystemPrinter::deliver(int spool, const std::string& title) {
-  std::unique_ptr<Queue> queue = Queue::find(options_.connectTimeoutMs);
+  const std::unique_ptr<PrintQueue> queue =
+      findPrintQueue(options_.connectTimeoutMs, options_.cupsQueue);
   if (!queue) {
     writeFiles(spool);
   } else if (queue->raw()) {
-    queue->send(title, CUPS_FORMAT_RAW,
-                [&](const Sink& sink) { readSpool(spool, options_.spoolFile, sink); });
+    sendJob(*queue, title, false,
+            [&](const Sink& sink) { readSpool(spool, options_.spoolFile, sink); });
   } else {
-    queue->send(title, CUPS_FORMAT_PDF,
-                [&](const Sink& sink) { drawJob(spool, options_.spoolFile, options_, sink); });
+    sendJob(*queue, title, true,
+            [&](const Sink& sink) { drawJob(spool, options_.spoolFile, options_, sink); });
   }
 }
 

@@ -46,6 +46,7 @@
 #include "pc/printer.h"
 #include "posix/fd.h"
 #include "print/pdf_document.h"
+#include "print/print_queue.h"
 
 namespace trv {
 
@@ -64,6 +65,8 @@ struct SystemPrinterOptions {
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
   // How long a print server may take to accept the connection.
   int connectTimeoutMs = 1500;
+  // How the queue is found where a print server could answer.
+  QueueFinder cupsQueue = findQueueThroughModule;
   // Told the name of each PDF file a job is saved in.
   std::function<void(const std::string&)> saved;
 };

@@ -96,6 +96,7 @@ TEST_F(Installed, FilesFollowTheFhs) {
       {"usr/libexec/trivelo/trvlmod2", true},
       {"usr/libexec/trivelo/trvlmod3", true},
       {"usr/libexec/trivelo/trivelo-print.so", false},
+      {"usr/libexec/trivelo/trivelo-queue.so", false},
       {"usr/libexec/trivelo/trivelo-pictures.so", false},
       {"usr/share/man/man1/trvl.1.gz", false},
       {"usr/share/trivelo/schemas/chart.schema.json", false},

@@ -32,6 +32,7 @@ std::set<std::string> exportedSymbols(const std::string& file) {
 TEST(Modules, EachExportsOnlyItsEntries) {
   const std::pair<const char*, std::set<std::string>> modules[] = {
       {"trivelo-print.so", {"trvlPrintModule"}},
+      {"trivelo-queue.so", {"trvlQueueModule"}},
       {"trivelo-pictures.so", {"trvlDrawPng"}},
   };
   for (const auto& [module, entries] : modules) {

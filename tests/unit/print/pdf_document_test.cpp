@@ -237,7 +237,7 @@ TEST_F(PdfDocumentTest, JobsGiveTheDocumentsTheyAlwaysGave) {
   const std::string inflated =
       test::inflatedPdf(renderPdf(printEpson(lateFallbackJob(), Paper::A4), Paper::A4, fonts));
   ASSERT_FALSE(inflated.empty());
-  EXPECT_EQ(fnv1a(inflated), 0x5b511e67787e6189ULL);
+  EXPECT_EQ(fnv1a(inflated), 0x608ae23fc970fe7bULL);
 }
 
 // The document of a job fed in pieces of any size, a sheet drawn at a

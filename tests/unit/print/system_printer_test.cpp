@@ -52,6 +52,8 @@ SystemPrinterOptions optionsForTest() {
   options.paper = Paper::Letter;
   options.fonts = findFallbackFonts();
   options.clock = [] { return kJobTime; };
+  // libcups itself, as the queue module would use it.
+  options.cupsQueue = findCupsQueue;
   return options;
 }
 

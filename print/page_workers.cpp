@@ -1,5 +1,5 @@
-// The pages' contents deflated by worker threads, in order.
-#include "print/page_deflation.h"
+// The pages drawn and deflated by worker threads, in order.
+#include "print/page_workers.h"
 
 #include <libdeflate.h>
 #include <signal.h>
@@ -15,10 +15,14 @@ namespace trv {
 namespace {
 
 constexpr int kDeflateLevel = 1;
-// Workers beside the drawing thread, and the pages under way for each:
-// enough to keep them busy, few enough to keep the memory flat.
+// Workers beside the thread that lays the sheets out, and the pages under
+// way for each: enough to keep them busy, few enough to keep the memory
+// flat.
 constexpr unsigned kMostWorkers = 2;
 constexpr size_t kPagesPerWorker = 4;
+// The pages that wait before a worker is woken for them: a worker that
+// takes several at a time sleeps and wakes less often than the pages come.
+constexpr size_t kWakeBatch = 3;
 
 unsigned workerCount() {
   const unsigned cores = std::thread::hardware_concurrency();
@@ -45,9 +49,9 @@ bool Deflater::deflate(std::string_view bytes, std::string& out) {
   return size > 0;
 }
 
-PageDeflation::PageDeflation() = default;
+PageWorkers::PageWorkers(Draw draw) : draw_(std::move(draw)) {}
 
-PageDeflation::~PageDeflation() {
+PageWorkers::~PageWorkers() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -56,7 +60,7 @@ PageDeflation::~PageDeflation() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-void PageDeflation::add(std::string& content) {
+void PageWorkers::add(PrintedPage& sheet) {
   std::unique_ptr<Page> page;
   {
     const std::lock_guard lock(mutex_);
@@ -66,20 +70,23 @@ void PageDeflation::add(std::string& content) {
     }
   }
   if (!page) page = std::make_unique<Page>();
-  page->content.swap(content);
-  content.clear();
+  page->drawn.sheet.swap(sheet);
+  sheet.clear();
   page->state = State::Waiting;
+  page->failure = nullptr;
   bool start = false;
+  bool wake = false;
   {
     const std::lock_guard lock(mutex_);
     pages_.push_back(std::move(page));
     start = workers_.empty() && pages_.size() > 1;
+    wake = ++waitingPages_ >= kWakeBatch;
   }
   if (start) startWorkers();
-  waiting_.notify_one();
+  if (wake) waiting_.notify_one();
 }
 
-void PageDeflation::take(const std::function<void(std::string_view)>& done, bool all) {
+void PageWorkers::take(const std::function<void(DrawnPage&)>& done, bool all) {
   std::unique_lock lock(mutex_);
   while (!pages_.empty()) {
     Page& front = *pages_.front();
@@ -87,28 +94,45 @@ void PageDeflation::take(const std::function<void(std::string_view)>& done, bool
       // The one page of a document, or the last before the workers came.
       if (!all) return;
       front.state = State::Working;
+      --waitingPages_;
       lock.unlock();
       if (!here_) here_ = std::make_unique<Deflater>();
-      const bool deflated = here_->deflate(front.content, front.deflated);
+      make(front, *here_);
       lock.lock();
-      front.state = deflated ? State::Deflated : State::Failed;
     }
-    if (front.state == State::Failed) throw std::runtime_error(texts::kPdfCannotDeflate);
-    if (front.state == State::Deflated) {
+    if (front.state == State::Failed) {
+      if (front.failure) std::rethrow_exception(front.failure);
+      throw std::runtime_error(texts::kPdfCannotDeflate);
+    }
+    if (front.state == State::Done) {
       std::unique_ptr<Page> page = std::move(pages_.front());
       pages_.pop_front();
       lock.unlock();
-      done(page->deflated);
+      done(page->drawn);
       lock.lock();
       spare_.push_back(std::move(page));
       continue;
     }
     if (!all && pages_.size() <= kPagesPerWorker * workers_.size()) return;
-    deflated_.wait(lock);
+    // The pages waited for may wait for a worker still asleep.
+    waiting_.notify_all();
+    done_.wait(lock);
   }
 }
 
-void PageDeflation::startWorkers() {
+void PageWorkers::make(Page& page, Deflater& deflater) {
+  bool made = false;
+  try {
+    draw_(page.drawn);
+    made = deflater.deflate(page.drawn.content, page.drawn.deflated);
+  } catch (...) {
+    page.failure = std::current_exception();
+  }
+  const std::lock_guard lock(mutex_);
+  page.state = made ? State::Done : State::Failed;
+}
+
+void PageWorkers::startWorkers() {
   // Started with every signal blocked, which they keep.
   sigset_t every, before;
   sigfillset(&every);
@@ -131,11 +155,11 @@ void PageDeflation::startWorkers() {
   workers_ = std::move(workers);
 }
 
-void PageDeflation::work() {
+void PageWorkers::work() {
   std::unique_ptr<Deflater> deflater;
   try {
     deflater = std::make_unique<Deflater>();
-  } catch (const std::runtime_error&) {
+  } catch (const std::exception&) {
   }
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -151,11 +175,16 @@ void PageDeflation::work() {
     });
     if (stopping_) return;
     page->state = State::Working;
+    --waitingPages_;
     lock.unlock();
-    const bool deflated = deflater && deflater->deflate(page->content, page->deflated);
+    if (deflater) {
+      make(*page, *deflater);
+    } else {
+      const std::lock_guard failed(mutex_);
+      page->state = State::Failed;
+    }
     lock.lock();
-    page->state = deflated ? State::Deflated : State::Failed;
-    deflated_.notify_all();
+    done_.notify_all();
   }
 }
 

@@ -1,0 +1,75 @@
+// The print queue through the queue module: loaded at the first call, its
+// table of C functions wrapped back into a PrintQueue whose failures are
+// PrinterFailure.
+#include <string>
+
+#include "pc/printer.h"
+#include "print/modules.h"
+#include "print/print_queue.h"
+#include "print/printer_texts.h"
+#include "print/queue_module.h"
+
+namespace trv {
+
+namespace {
+
+constexpr size_t kReasonSize = 512;
+
+const TrvlQueueInterface& queueModule() {
+  TrvlQueueModule entry = nullptr;
+  try {
+    entry = reinterpret_cast<TrvlQueueModule>(moduleEntry(kQueueModule, kQueueModuleEntry));
+  } catch (const ModuleError& e) {
+    throw PrinterFailure(texts::kNoPrintSide + std::string(e.what()));
+  }
+  const TrvlQueueInterface* table = entry(TRVL_QUEUE_VERSION);
+  if (!table) {
+    throw PrinterFailure(texts::kNoPrintSide + std::string(kQueueModule) +
+                         texts::kOtherPrintModule);
+  }
+  return *table;
+}
+
+template <typename Function, typename... Arguments>
+void call(Function function, Arguments... arguments) {
+  char reason[kReasonSize] = "";
+  if (function(arguments..., reason, sizeof reason) != TRVL_PRINT_OK) throw PrinterFailure(reason);
+}
+
+class ModuleQueue : public PrintQueue {
+ public:
+  ModuleQueue(const TrvlQueueInterface& module, TrvlQueue* queue)
+      : module_(module), queue_(queue) {}
+  ~ModuleQueue() override { module_.close(queue_); }
+  ModuleQueue(const ModuleQueue&) = delete;
+  ModuleQueue& operator=(const ModuleQueue&) = delete;
+
+  bool raw() const override { return module_.raw(queue_) != 0; }
+  void startJob(const std::string& title, bool pdf) override {
+    call(module_.startJob, queue_, title.c_str(), pdf ? 1 : 0);
+  }
+  void writeJob(std::string_view bytes) override {
+    call(module_.writeJob, queue_, bytes.data(), bytes.size());
+  }
+  void finishJob() override { call(module_.finishJob, queue_); }
+  void cancelJob() override { module_.cancelJob(queue_); }
+
+ private:
+  const TrvlQueueInterface& module_;
+  TrvlQueue* queue_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrintQueue> findQueueThroughModule(int connectTimeoutMs) {
+  const TrvlQueueInterface& module = queueModule();
+  char reason[kReasonSize] = "";
+  TrvlQueue* queue = module.find(connectTimeoutMs, reason, sizeof reason);
+  if (!queue) {
+    if (reason[0] != '\0') throw PrinterFailure(reason);
+    return nullptr;
+  }
+  return std::make_unique<ModuleQueue>(module, queue);
+}
+
+}  // namespace trv

@@ -17,7 +17,11 @@
 //   /dev/null, in text, csv and json (only the text has a goal);
 // - trvl next over a year against a 1-day text chart, and trvl compat day
 //   by day over 32,767 days against the chart of as many days, as whole
-//   processes run in turn.
+//   processes run in turn;
+// - trvl chart -f pdf as a whole process: the shared objects it loads (no
+//   libcups), and its time against the text chart of the same request for
+//   a day and for 32,767 days in single and lined spacing (medians of
+//   alternating runs), with its peak memory.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -505,29 +509,50 @@ void printing() {
 
 // ---- The command line ----
 
-// One run of trvl with the arguments, from the start of the process to its
-// exit, standard output to /dev/null; nothing when it fails.
-std::optional<double> commandMs(std::vector<std::string> args) {
-  args.insert(args.begin(), "trvl");
+struct CommandRun {
+  double ms = 0;
+  double peakMb = 0;
+};
+
+// One run of trvl with the arguments, standard output to /dev/null, as a
+// whole process from its start to its exit, with its peak memory; the
+// variables given are added to the environment. Nothing when it fails.
+std::optional<CommandRun> trvlRun(std::vector<std::string> arguments,
+                                  const std::vector<std::string>& variables = {}) {
+  arguments.insert(arguments.begin(), "trvl");
   std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
+  for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment(variables);
+  for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   const std::string trvl = e2e::programPath("trvl").string();
   const Clock::time_point start = Clock::now();
   pid_t pid = -1;
-  const int error = posix_spawn(&pid, trvl.c_str(), &actions, nullptr, argv.data(), environ);
+  const int error = posix_spawn(&pid, trvl.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return std::nullopt;
   int status = 0;
+  rusage usage{};
   pid_t waited = -1;
-  while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  while ((waited = wait4(pid, &status, 0, &usage)) < 0 && errno == EINTR) {
   }
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   if (waited != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return ms;
+  return CommandRun{ms, static_cast<double>(usage.ru_maxrss) / 1024};
+}
+
+// One run of trvl with the arguments, from the start of the process to its
+// exit, standard output to /dev/null; nothing when it fails.
+std::optional<double> commandMs(std::vector<std::string> args) {
+  const std::optional<CommandRun> run = trvlRun(std::move(args));
+  if (!run) return std::nullopt;
+  return run->ms;
 }
 
 // One run of trvl chart for the longest chart in the format.
@@ -622,6 +647,104 @@ void commandLine() {
   std::filesystem::remove_all(directory);
 }
 
+// ---- The PDF of the command line ----
+
+std::vector<std::string> chartArguments(int days, const std::string& spacing,
+                                        const std::string& format) {
+  return {
+      "chart",     "Ann Lee", "1776-07-04", "--from", "1995-06-09", "--days", std::to_string(days),
+      "--spacing", spacing,   "-f",         format};
+}
+
+// The median over alternating runs (a, b, a, b ...) of a's time over b's,
+// and a's peak memory; nothing when a run fails.
+struct Ratio {
+  double ratio = 0;
+  double peakMb = 0;
+};
+std::optional<Ratio> alternatingRatio(const std::vector<std::string>& a,
+                                      const std::vector<std::string>& b, int rounds) {
+  std::vector<double> ratios;
+  double peakMb = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const std::optional<CommandRun> first = trvlRun(a);
+    const std::optional<CommandRun> second = trvlRun(b);
+    if (!first || !second) return std::nullopt;
+    ratios.push_back(first->ms / second->ms);
+    peakMb = std::max(peakMb, first->peakMb);
+  }
+  return Ratio{median(ratios), peakMb};
+}
+
+// The shared objects the dynamic loader loaded for the run, by name, as
+// LD_DEBUG=libs tells them.
+std::vector<std::string> loadedObjects(const std::vector<std::string>& arguments,
+                                       const std::filesystem::path& directory) {
+  const std::filesystem::path told = directory / "loader";
+  if (!trvlRun(arguments, {"LD_DEBUG=libs", "LD_DEBUG_OUTPUT=" + told.string()})) return {};
+  std::vector<std::string> objects;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    if (entry.path().filename().string().rfind("loader", 0) != 0) continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      const size_t file = line.find("file=");
+      if (file == std::string::npos) continue;
+      const std::string name = line.substr(file + 5, line.find(' ', file) - file - 5);
+      if (std::find(objects.begin(), objects.end(), name) == objects.end()) objects.push_back(name);
+    }
+    std::filesystem::remove(entry.path());
+  }
+  return objects;
+}
+
+// trvl chart -f pdf as a whole process, against the text chart of the same
+// request, in a directory without data files.
+void pdfCommand() {
+  const std::filesystem::path here = std::filesystem::current_path();
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("trivelo-pdf-figures-" + std::to_string(getpid()));
+  std::filesystem::create_directories(directory);
+  std::filesystem::current_path(directory);
+
+  const std::vector<std::string> objects =
+      loadedObjects(chartArguments(1, "single", "pdf"), directory);
+  const bool cups = std::any_of(objects.begin(), objects.end(), [](const std::string& name) {
+    return name.find("libcups") != std::string::npos;
+  });
+  rows.push_back({"trvl chart -f pdf, the shared objects it loads (LD_DEBUG=libs)",
+                  objects.empty() ? "failed"
+                                  : format("%.0f", static_cast<double>(objects.size())) +
+                                        (cups ? ", libcups among them" : ", no libcups"),
+                  "no libcups", !objects.empty() && !cups});
+
+  const std::optional<Ratio> short1 =
+      alternatingRatio(chartArguments(1, "single", "pdf"), chartArguments(1, "single", "text"), 41);
+  rows.push_back(
+      {"trvl chart, 1 day, -f pdf against -f text, whole process (median of 41 "
+       "alternating pairs)",
+       short1 ? format("%.2f times", short1->ratio) : "failed", "at most 1.5 times",
+       short1 && short1->ratio <= 1.5});
+
+  struct Spacings {
+    const char* name;
+    double goalMb;
+  };
+  for (const Spacings& c : {Spacings{"single", 16}, Spacings{"lines", 24}}) {
+    const std::optional<Ratio> longest = alternatingRatio(
+        chartArguments(kLongest, c.name, "pdf"), chartArguments(kLongest, c.name, "text"), 15);
+    rows.push_back({std::string("trvl chart, 32,767 days, --spacing ") + c.name +
+                        ", -f pdf against -f text, whole process (median of 15 alternating pairs)",
+                    longest ? format("%.2f times", longest->ratio) : "failed", "at most 3 times",
+                    longest && longest->ratio <= 3});
+    rows.push_back({std::string("peak memory of that -f pdf, ") + c.name,
+                    longest ? format("%.1f MB", longest->peakMb) : "failed",
+                    format("under %.0f MB", c.goalMb), longest && longest->peakMb < c.goalMb});
+  }
+  std::filesystem::current_path(here);
+  std::filesystem::remove_all(directory);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -638,6 +761,7 @@ int main(int argc, char** argv) {
   startToMenu();
   printing();
   commandLine();
+  pdfCommand();
   printTable();
   return 0;
 }

@@ -48,13 +48,14 @@ ChartRequest requestFor(const Person& person, const Date& first) {
 
 DataPerson dataPerson(const Person& person) { return {person.name, person.birthdate}; }
 
-// A printed job in the text or PDF format.
-void writeJob(Format format, const std::string& job, ByteWriter& out) {
+// A printed job in the text or PDF format; the print module that draws the
+// PDF is loaded before a byte is written.
+Producer jobOutput(Format format, std::string job) {
   if (format == Format::Pdf) {
-    out.put(printedPdf(job));
-  } else {
-    writePrintedText(job, out);
+    loadPdfWriter();
+    return [job = std::move(job)](ByteWriter& out) { writePrintedPdf(job, out); };
   }
+  return [job = std::move(job)](ByteWriter& out) { writePrintedText(job, out); };
 }
 
 // Now in UTC, "YYYYMMDDTHHMMSSZ", the stamp of a calendar's events.
@@ -113,7 +114,13 @@ Producer chartOutput(const ChartCommand& chart, const Date& today) {
   const ChartRequest request = printedChartRequest(chart, person);
   const ChartPrintSetup setup = chartPrintSetup(chart, today);
   if (chart.output.format == Format::Pdf) {
-    return [pdf = printedPdf(chartJobBytes(request, setup))](ByteWriter& out) { out.put(pdf); };
+    // The module is loaded before a byte is written; each sheet is drawn as
+    // it is composed.
+    loadPdfWriter();
+    return [request, setup](ByteWriter& out) {
+      writePrintedPdf([&](PrinterStream& printer) { composeChartJob(printer, request, setup); },
+                      out);
+    };
   }
   // The text as the pages are composed, without the job's bytes in between.
   return [request, setup](ByteWriter& out) {
@@ -131,10 +138,7 @@ Producer forecastOutput(const ForecastCommand& forecast) {
       writeForecastJson(person, date, out);
     };
   }
-  return [format = forecast.output.format,
-          job = forecastPageBytes(requestFor(person, forecast.date))](ByteWriter& out) {
-    writeJob(format, job, out);
-  };
+  return jobOutput(forecast.output.format, forecastPageBytes(requestFor(person, forecast.date)));
 }
 
 ComparisonReport comparisonReport(const Person& first, const Person& second, const Date& date) {
@@ -175,9 +179,8 @@ Producer compatOutput(const CompatCommand& compat, const Date& today) {
     return [first = dataPerson(first), second = dataPerson(second),
             date = compat.date](ByteWriter& out) { writeCompatJson(first, second, date, out); };
   }
-  return [format = compat.output.format,
-          job = comparisonReportBytes(comparisonReport(first, second, compat.date))](
-             ByteWriter& out) { writeJob(format, job, out); };
+  return jobOutput(compat.output.format,
+                   comparisonReportBytes(comparisonReport(first, second, compat.date)));
 }
 
 // --print: the printed job of a chart, a forecast or a comparison sent to

@@ -2,6 +2,7 @@
 #include "cli/printed_job.h"
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "cli/cli_texts.h"
@@ -76,7 +77,22 @@ void writePrintedText(std::string_view job, ByteWriter& out) {
   printer.write(job);
 }
 
-std::string printedPdf(std::string_view job) { return jobPdf(job); }
+void loadPdfWriter() { loadPrintModule(); }
+
+void writePrintedPdf(const std::function<void(PrinterStream&)>& compose, ByteWriter& out) {
+  const std::unique_ptr<PrinterDevice> pdf =
+      openPdfPrinter([&out](std::string_view bytes) { out.put(bytes); });
+  PrinterStream printer(*pdf);
+  compose(printer);
+  printer.endJob();
+}
+
+void writePrintedPdf(std::string_view job, ByteWriter& out) {
+  const std::unique_ptr<PrinterDevice> pdf =
+      openPdfPrinter([&out](std::string_view bytes) { out.put(bytes); });
+  pdf->write(job);
+  pdf->endJob();
+}
 
 void printOnQueue(std::string_view title, const std::string& queue,
                   const std::function<void(PrinterStream&)>& compose, std::ostream& err) {

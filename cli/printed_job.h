@@ -33,9 +33,16 @@ class TextPrinter : public PrinterDevice {
 void writePrintedText(std::string_view job, ByteWriter& out);
 
 // The sheets the virtual 9-pin printer fills with the job, as a PDF on the
-// paper of the locale, as a print queue gets it. Throws std::runtime_error
-// when it cannot be made (or the print module cannot be loaded).
-std::string printedPdf(std::string_view job);
+// paper of the locale, as a print queue gets it: the job that compose
+// prints, or the job's bytes, each sheet drawn as soon as it is filled and
+// the document written to out as it is made, as the printer does it.
+// loadPdfWriter loads the print module that draws it, so that a failure to
+// is told before anything is written. Each throws std::runtime_error when
+// the module cannot be loaded or the document cannot be made; what out
+// throws comes through as it is.
+void loadPdfWriter();
+void writePrintedPdf(const std::function<void(PrinterStream&)>& compose, ByteWriter& out);
+void writePrintedPdf(std::string_view job, ByteWriter& out);
 
 // The job that compose prints sent to the print queue as the interactive
 // program sends it, under its title (code page 437): to the queue named,

@@ -15,6 +15,8 @@ namespace trv {
 namespace {
 
 constexpr size_t kReasonSize = 512;
+// The bytes of a job that a device holds back before it hands them on.
+constexpr size_t kPdfPiece = 64 * 1024;
 
 // The module's table; a module that cannot be loaded, or is of another
 // version, is a printer failure.
@@ -37,7 +39,8 @@ const TrvlPrintInterface& printModule() {
 // failure thrown as a printer failure.
 template <typename Function, typename... Arguments>
 void call(Function function, Arguments... arguments) {
-  char reason[kReasonSize] = "";
+  char reason[kReasonSize];
+  reason[0] = '\0';
   if (function(arguments..., reason, sizeof reason) != TRVL_PRINT_OK) throw PrinterFailure(reason);
 }
 
@@ -130,10 +133,15 @@ class PdfPrinter : public PrinterDevice {
   PdfPrinter(const PdfPrinter&) = delete;
   PdfPrinter& operator=(const PdfPrinter&) = delete;
 
+  // The job's bytes go to the module a piece of kPdfPiece at a time.
   void write(std::string_view bytes) override {
-    guarded(module_.feedPdf, bytes.data(), bytes.size());
+    held_.append(bytes);
+    if (held_.size() >= kPdfPiece) feed();
   }
-  void endJob() override { guarded(module_.finishPdf); }
+  void endJob() override {
+    feed();
+    guarded(module_.finishPdf);
+  }
 
  private:
   // The document's next bytes to out; what out throws is kept for the
@@ -149,9 +157,16 @@ class PdfPrinter : public PrinterDevice {
     }
   }
 
+  void feed() {
+    if (held_.empty()) return;
+    guarded(module_.feedPdf, held_.data(), held_.size());
+    held_.clear();
+  }
+
   template <typename Function, typename... Arguments>
   void guarded(Function function, Arguments... arguments) {
-    char reason[kReasonSize] = "";
+    char reason[kReasonSize];
+    reason[0] = '\0';
     const int status = function(pdf_, arguments..., reason, sizeof reason);
     if (status == TRVL_PRINT_WRITE_REFUSED && refusal_) std::rethrow_exception(refusal_);
     if (status != TRVL_PRINT_OK) throw PrinterFailure(reason);
@@ -160,6 +175,7 @@ class PdfPrinter : public PrinterDevice {
   const TrvlPrintInterface& module_;
   std::function<void(std::string_view)> out_;
   TrvlPdf* pdf_ = nullptr;
+  std::string held_;
   std::exception_ptr refusal_;
 };
 
@@ -173,13 +189,6 @@ std::unique_ptr<PrinterDevice> openPdfPrinter(std::function<void(std::string_vie
   return std::make_unique<PdfPrinter>(std::move(out));
 }
 
-std::string jobPdf(std::string_view job) {
-  std::string pdf;
-  const std::unique_ptr<PrinterDevice> printer =
-      openPdfPrinter([&pdf](std::string_view bytes) { pdf.append(bytes); });
-  printer->write(job);
-  printer->endJob();
-  return pdf;
-}
+void loadPrintModule() { printModule(); }
 
 }  // namespace trv

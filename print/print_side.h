@@ -40,7 +40,8 @@ std::unique_ptr<PrinterDevice> openSystemPrinter(SavedPrintouts& saved);
 // out comes through as it is.
 std::unique_ptr<PrinterDevice> openPdfPrinter(std::function<void(std::string_view)> out);
 
-// The PDF of a whole job, as openPdfPrinter makes it.
-std::string jobPdf(std::string_view job);
+// Loads the print module now, so that a device opened later does not fail
+// to. Throws PrinterFailure when it cannot be loaded.
+void loadPrintModule();
 
 }  // namespace trv

@@ -6,15 +6,23 @@
 // - the time from the start of trvl (return flag "S") to the complete menu;
 // - the chart computed headless for 1,000, 8,000 and 32,767 days, printed
 //   in each spacing to a printer that only counts and shown on the screen
-//   with every pause answered (Google Benchmark, median of 5), and the peak
-//   memory of each length in a process of its own;
+//   with every pause answered (Google Benchmark, median of 5), how much a
+//   day costs at each length against the one before, from rounds that time
+//   every length in turn, and the peak memory of each length in a process
+//   of its own;
 // - the printed chart end to end in the real trvl, without a print queue
 //   (PDF file and LPT1.PRN): from the key at the readiness panel to the
 //   complete menu, and trvl's peak memory (VmHWM) at the three lengths,
 //   whose growth is set beside that of the PDF document alone for the same
 //   job (drawn by the virtual printer in a process of its own);
-// - trvl chart for 32,767 days as a whole process, standard output to
-//   /dev/null, in text, csv and json (only the text has a goal);
+// - trvl chart as a whole process, started directly and its output written
+//   to a file: the 1-day and 30-day text chart against the plain C chart
+//   command, when the build has it (bench/CMakeLists.txt); each format at
+//   1, 1,000 and 32,767 days against cat of its own bytes (png against the
+//   text chart of the same request), as the median ratio of runs taken in
+//   turn, A B A B, and its peak memory at 1,000 and 32,767 days; and the
+//   time of 32,767 days in text, csv and json, standard output to
+//   /dev/null (only the text has a goal);
 // - trvl next over a year against a 1-day text chart, and trvl compat day
 //   by day over 32,767 days against the chart of as many days, as whole
 //   processes run in turn;
@@ -68,6 +76,7 @@ struct Row {
   std::string value;
   std::string goal;  // none: a figure that is only measured
   bool holds;
+  bool measured = true;  // false: the figure could not be taken here
 };
 std::vector<Row> rows;
 
@@ -89,9 +98,9 @@ void printTable() {
   for (const Row& row : rows) {
     std::printf("| %s | %s | %s | %s |\n", row.figure.c_str(), row.value.c_str(),
                 row.goal.empty() ? "-" : row.goal.c_str(),
-                row.goal.empty() ? "-"
-                : row.holds      ? "yes"
-                                 : "NO");
+                row.goal.empty() || !row.measured ? "-"
+                : row.holds                       ? "yes"
+                                                  : "NO");
   }
 }
 
@@ -342,6 +351,39 @@ std::string benchmarkName(const char* what, int days) {
   return std::string(what) + "/" + std::to_string(days);
 }
 
+// How much more a day of a longer chart costs than a day of a shorter one,
+// from 1,000 to 8,000 days and from 8,000 to 32,767: the median over rounds
+// that each time every length in turn, so that other work on the machine
+// weighs on the lengths alike. Each length is timed over runs of at least
+// 10 ms together; timeRun gives the milliseconds of one run.
+std::vector<double> perDayGrowth(const std::function<double(int days)>& timeRun) {
+  constexpr int kRounds = 11;
+  constexpr double kLeastMs = 10;
+  std::vector<int> runsOf;
+  for (int days : kLengths) {
+    runsOf.push_back(static_cast<int>(kLeastMs / std::max(timeRun(days), 0.01)) + 1);
+  }
+  std::vector<std::vector<double>> growth(std::size(kLengths) - 1);
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<double> perDay;
+    for (size_t k = 0; k < std::size(kLengths); ++k) {
+      double ms = 0;
+      for (int run = 0; run < runsOf[k]; ++run) ms += timeRun(kLengths[k]);
+      perDay.push_back(ms / runsOf[k] / kLengths[k]);
+    }
+    for (size_t k = 1; k < perDay.size(); ++k) growth[k - 1].push_back(perDay[k] / perDay[k - 1]);
+  }
+  std::vector<double> medians;
+  for (const std::vector<double>& g : growth) medians.push_back(median(g));
+  return medians;
+}
+
+double msOf(const std::function<void()>& work) {
+  const Clock::time_point start = Clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 void computing() {
   const std::pair<const char*, Spacing> spacings[] = {{"single", Spacing::Single},
                                                       {"double", Spacing::Double},
@@ -371,24 +413,36 @@ void computing() {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  auto row = [&](const char* what, const char* figure, double goalMs) {
+  auto row = [&](const char* what, const char* figure, double goalMs,
+                 const std::function<double(int)>& timeRun) {
     std::vector<double> ms;
     for (int days : kLengths) ms.push_back(reporter.ms[benchmarkName(what, days)]);
     // Linear: a day of a longer chart costs no more than half again a day of
-    // a shorter one (a short chart's per-day cost is the noisier).
-    bool linear = true;
-    for (size_t i = 1; i < ms.size(); ++i) {
-      linear = linear && ms[i] / kLengths[i] <= 1.5 * ms[i - 1] / kLengths[i - 1];
-    }
+    // a shorter one.
+    const std::vector<double> growth = perDayGrowth(timeRun);
+    const bool linear =
+        std::all_of(growth.begin(), growth.end(), [](double g) { return g <= 1.5; });
     rows.push_back({std::string(figure) + ", 1,000 / 8,000 / 32,767 days, compute only",
-                    atLengths(ms, "%.2f", "ms"),
+                    atLengths(ms, "%.2f", "ms") + " (a day costs " +
+                        atLengths(growth, "%.2f", "times the day of the shorter chart)"),
                     format("under %.0f ms at 32,767 days, linear", goalMs),
                     ms.back() < goalMs && linear});
   };
-  row("single", "printed chart, single spacing", 10);
-  row("double", "printed chart, double spacing", 10);
-  row("lined", "printed chart, double with lines", 10);
-  row("screen", "the chart on the screen", 15);
+  for (const auto& [name, spacing] : spacings) {
+    const std::string figure =
+        std::string("printed chart, ") + (spacing == Spacing::Single   ? "single spacing"
+                                          : spacing == Spacing::Double ? "double spacing"
+                                                                       : "double with lines");
+    row(name, figure.c_str(), 10,
+        [spacing = spacing](int days) { return msOf([&] { printChart(days, spacing); }); });
+  }
+  row("screen", "the chart on the screen", 15, [](int days) {
+    ScreenChart chart(days);
+    chart.typeKeys();
+    const double ms = msOf([&] { chart.show(); });
+    chart.drain();
+    return ms;
+  });
 
   std::vector<double> peaks;
   for (int days : {kLengths[0], kLongest}) {
@@ -507,58 +561,226 @@ void printing() {
   }
 }
 
-// ---- The command line ----
+// ---- The command line as a whole process ----
 
-struct CommandRun {
+// A program run from its start to its exit, started directly (no shell),
+// with its standard output written to a file.
+struct ProcessRun {
   double ms = 0;
-  double peakMb = 0;
+  long peakKb = 0;  // ru_maxrss of the child
+  bool ok = false;
 };
 
-// One run of trvl with the arguments, standard output to /dev/null, as a
-// whole process from its start to its exit, with its peak memory; the
-// variables given are added to the environment. Nothing when it fails.
-std::optional<CommandRun> trvlRun(std::vector<std::string> arguments,
-                                  const std::vector<std::string>& variables = {}) {
-  arguments.insert(arguments.begin(), "trvl");
+struct Program {
+  std::vector<std::string> args;      // args[0]: a path, or a name looked up in PATH
+  std::string out;                    // the file standard output is written to
+  std::string err = {};               // and standard error, unless empty
+  std::vector<std::string> env = {};  // added to the environment
+};
+
+ProcessRun run(const Program& program) {
+  std::vector<std::string> args = program.args;
   std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
+  for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  std::vector<std::string> environment(variables);
+  std::vector<std::string> environment(program.env);
   for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
   std::vector<char*> envp;
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  const std::string trvl = e2e::programPath("trvl").string();
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, program.out.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!program.err.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, program.err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
+  ProcessRun result;
   const Clock::time_point start = Clock::now();
   pid_t pid = -1;
-  const int error = posix_spawn(&pid, trvl.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return std::nullopt;
+  if (error != 0) return result;
   int status = 0;
   rusage usage{};
   pid_t waited = -1;
   while ((waited = wait4(pid, &status, 0, &usage)) < 0 && errno == EINTR) {
   }
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  if (waited != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return CommandRun{ms, static_cast<double>(usage.ru_maxrss) / 1024};
+  result.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  result.peakKb = usage.ru_maxrss;
+  result.ok = waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return result;
+}
+
+// Two programs run in turn, A B A B: the median of the ratios of each pair
+// and the median time of each; not ok when a run fails.
+struct Comparison {
+  double ratio = 0;
+  double aMs = 0;
+  double bMs = 0;
+  bool ok = false;
+};
+
+Comparison compare(const Program& a, const Program& b, int pairs) {
+  std::vector<double> ratios, aMs, bMs;
+  // The first pair only warms the caches.
+  for (int pair = -1; pair < pairs; ++pair) {
+    const ProcessRun ra = run(a);
+    const ProcessRun rb = run(b);
+    if (!ra.ok || !rb.ok) return {};
+    if (pair < 0) continue;
+    ratios.push_back(ra.ms / rb.ms);
+    aMs.push_back(ra.ms);
+    bMs.push_back(rb.ms);
+  }
+  return {median(ratios), median(aMs), median(bMs), true};
+}
+
+// The peak memory of the program's own process in MB, by way of
+// bench/peak_memory.cpp (a child's ru_maxrss counts its starter's pages
+// too); the median of three runs, nothing when one fails.
+std::optional<double> peakMb(const Program& program) {
+  Program measured = program;
+  measured.args.insert(measured.args.begin(), TRIVELO_PEAK_MEMORY);
+  measured.err = "peak.txt";
+  std::vector<double> peaks;
+  for (int k = 0; k < 3; ++k) {
+    if (!run(measured).ok) return std::nullopt;
+    std::ifstream in(measured.err);
+    double kb = 0;
+    if (!(in >> kb)) return std::nullopt;
+    peaks.push_back(kb / 1024);
+  }
+  return median(peaks);
+}
+
+constexpr int kChartLengths[] = {1, 1000, kLongest};
+
+// Pairs of runs for a chart of that many days: more for the shorter and
+// noisier ones.
+int pairsFor(int days) { return days == 1 ? 101 : days <= 1000 ? 41 : 21; }
+
+// Ann Lee's chart from 1995-06-09 in the format, written to the file.
+Program chartProgram(int days, const std::string& format, const std::string& out) {
+  return {{e2e::programPath("trvl").string(), "chart", "Ann Lee", "1776-07-04", "--from",
+           "1995-06-09", "--days", std::to_string(days), "-f", format},
+          out};
+}
+
+// A format measured against cat of its own bytes or, for a compressed
+// one, where cat of a small file measures nothing, against the text chart
+// of the same request.
+struct FormatGoal {
+  const char* format;
+  bool againstText;
+  double most;    // the ratio at 32,767 days
+  double peakMb;  // peak memory under this at 32,767 days
+};
+constexpr FormatGoal kFormatGoals[] = {{"text", false, 2, 8}, {"csv", false, 2.5, 8},
+                                       {"json", false, 3, 8}, {"ics", false, 5, 8},
+                                       {"svg", false, 8, 8},  {"png", true, 5, 24}};
+
+void formatsAsProcesses() {
+  for (const FormatGoal& goal : kFormatGoals) {
+    const std::string against = goal.againstText ? "the text chart" : "cat of its bytes";
+    const std::string figure = std::string("trvl chart -f ") + goal.format + " against " + against +
+                               ", 1 / 1,000 / 32,767 days (median ratio, A B A B)";
+    const std::string goalText = format("at most %.1f times at 32,767 days", goal.most);
+    std::vector<double> ratios;
+    std::vector<double> peaks;
+    double longestMs = 0;
+    for (int days : kChartLengths) {
+      const std::string bytes = std::string("bytes.") + goal.format;
+      const Program trvl = chartProgram(days, goal.format, "trvl.out");
+      const Program other = goal.againstText ? chartProgram(days, "text", "text.out")
+                                             : Program{{"cat", bytes}, "cat.out"};
+      const Comparison c = run(chartProgram(days, goal.format, bytes)).ok
+                               ? compare(trvl, other, pairsFor(days))
+                               : Comparison{};
+      const std::optional<double> peak = days > 1 ? peakMb(trvl) : 0.0;
+      if (!c.ok || !peak) break;
+      ratios.push_back(c.ratio);
+      if (days > 1) peaks.push_back(*peak);
+      longestMs = c.aMs;
+    }
+    if (ratios.size() < std::size(kChartLengths)) {
+      rows.push_back({figure, "failed", goalText, false});
+      continue;
+    }
+    rows.push_back({figure, atLengths(ratios, "%.2f", "times") + format(" (%.1f ms)", longestMs),
+                    goalText, ratios.back() <= goal.most});
+    rows.push_back(
+        {std::string("peak memory of trvl chart -f ") + goal.format + ", 1,000 / 32,767 days",
+         atLengths(peaks, "%.1f", "MB"), format("under %.0f MB at 32,767 days", goal.peakMb),
+         peaks.back() < goal.peakMb});
+  }
+}
+
+// The short text charts against the plain C chart command, built from its
+// own sources when the build was given them (TRIVELO_C_CHART_DIR).
+void againstTheCCommand() {
+#ifdef TRIVELO_C_CHART
+  const char* command = TRIVELO_C_CHART;
+#else
+  const char* command = nullptr;
+#endif
+  for (int days : {1, 30}) {
+    const std::string figure =
+        std::to_string(days) + "-day text chart against the plain C chart command";
+    if (command == nullptr) {
+      rows.push_back({figure, "not measured: built without TRIVELO_C_CHART_DIR",
+                      "at most 1.0 times", false, false});
+      continue;
+    }
+    constexpr int kPairs = 301;
+    const Comparison c = compare(
+        chartProgram(days, "text", "trvl.out"),
+        {{command, "-a", "1776-07-04", "1995-06-09", std::to_string(days)}, "c.out"}, kPairs);
+    if (!c.ok) {
+      rows.push_back({figure, "failed", "at most 1.0 times", false});
+      continue;
+    }
+    rows.push_back({figure + format(" (median ratio of %.0f pairs, A B A B)", kPairs),
+                    format("%.2f times", c.ratio) + format(" (%.2f ms", c.aMs) +
+                        format(" against %.2f ms)", c.bMs),
+                    "at most 1.0 times", c.ratio <= 1.0});
+  }
 }
 
 // One run of trvl with the arguments, from the start of the process to its
 // exit, standard output to /dev/null; nothing when it fails.
 std::optional<double> commandMs(std::vector<std::string> args) {
-  const std::optional<CommandRun> run = trvlRun(std::move(args));
-  if (!run) return std::nullopt;
-  return run->ms;
+  args.insert(args.begin(), e2e::programPath("trvl").string());
+  const ProcessRun r = run({args, "/dev/null"});
+  if (!r.ok) return std::nullopt;
+  return r.ms;
 }
 
 // One run of trvl chart for the longest chart in the format.
 std::optional<double> chartCommandMs(const std::string& format) {
   return commandMs(
       {"chart", "Ann Lee", "1776-07-04", "--from", "1995-06-09", "--days", "32767", "-f", format});
+}
+
+void longestChartTimes() {
+  for (const auto& [name, goalMs] :
+       {std::pair<std::string, double>{"text", 25}, {"csv", 0}, {"json", 0}}) {
+    const std::string figure = "trvl chart, 32,767 days, -f " + name + ", whole process";
+    std::vector<double> times;
+    for (int run = 0; run < 15; ++run) {
+      const std::optional<double> ms = chartCommandMs(name);
+      if (!ms) break;
+      times.push_back(*ms);
+    }
+    if (times.size() < 15) {
+      rows.push_back({figure, "failed", goalMs > 0 ? format("under %.0f ms", goalMs) : "", false});
+      continue;
+    }
+    const double ms = median(times);
+    rows.push_back({figure + " (median of 15)", format("%.1f ms", ms),
+                    goalMs > 0 ? format("under %.0f ms", goalMs) : "", ms < goalMs});
+  }
 }
 
 // The median time of each command over runs of them all in turn (A B A B),
@@ -625,23 +847,9 @@ void commandLine() {
       std::filesystem::temp_directory_path() / ("trivelo-figures-" + std::to_string(getpid()));
   std::filesystem::create_directories(directory);
   std::filesystem::current_path(directory);
-  for (const auto& [name, goalMs] :
-       {std::pair<std::string, double>{"text", 25}, {"csv", 0}, {"json", 0}}) {
-    const std::string figure = "trvl chart, 32,767 days, -f " + name + ", whole process";
-    std::vector<double> times;
-    for (int run = 0; run < 15; ++run) {
-      const std::optional<double> ms = chartCommandMs(name);
-      if (!ms) break;
-      times.push_back(*ms);
-    }
-    if (times.size() < 15) {
-      rows.push_back({figure, "failed", goalMs > 0 ? format("under %.0f ms", goalMs) : "", false});
-      continue;
-    }
-    const double ms = median(times);
-    rows.push_back({figure + " (median of 15)", format("%.1f ms", ms),
-                    goalMs > 0 ? format("under %.0f ms", goalMs) : "", ms < goalMs});
-  }
+  againstTheCCommand();
+  formatsAsProcesses();
+  longestChartTimes();
   questions();
   std::filesystem::current_path(here);
   std::filesystem::remove_all(directory);
@@ -664,16 +872,14 @@ struct Ratio {
 };
 std::optional<Ratio> alternatingRatio(const std::vector<std::string>& a,
                                       const std::vector<std::string>& b, int rounds) {
-  std::vector<double> ratios;
-  double peakMb = 0;
-  for (int round = 0; round < rounds; ++round) {
-    const std::optional<CommandRun> first = trvlRun(a);
-    const std::optional<CommandRun> second = trvlRun(b);
-    if (!first || !second) return std::nullopt;
-    ratios.push_back(first->ms / second->ms);
-    peakMb = std::max(peakMb, first->peakMb);
-  }
-  return Ratio{median(ratios), peakMb};
+  const auto trvl = [](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), e2e::programPath("trvl").string());
+    return Program{arguments, "/dev/null"};
+  };
+  const Comparison c = compare(trvl(a), trvl(b), rounds);
+  const std::optional<double> peak = peakMb(trvl(a));
+  if (!c.ok || !peak) return std::nullopt;
+  return Ratio{c.ratio, *peak};
 }
 
 // The shared objects the dynamic loader loaded for the run, by name, as
@@ -681,7 +887,11 @@ std::optional<Ratio> alternatingRatio(const std::vector<std::string>& a,
 std::vector<std::string> loadedObjects(const std::vector<std::string>& arguments,
                                        const std::filesystem::path& directory) {
   const std::filesystem::path told = directory / "loader";
-  if (!trvlRun(arguments, {"LD_DEBUG=libs", "LD_DEBUG_OUTPUT=" + told.string()})) return {};
+  std::vector<std::string> args = arguments;
+  args.insert(args.begin(), e2e::programPath("trvl").string());
+  if (!run({args, "/dev/null", "", {"LD_DEBUG=libs", "LD_DEBUG_OUTPUT=" + told.string()}}).ok) {
+    return {};
+  }
   std::vector<std::string> objects;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
     if (entry.path().filename().string().rfind("loader", 0) != 0) continue;
@@ -747,6 +957,9 @@ void pdfCommand() {
 
 }  // namespace
 
+// `figures [SECTION...]` takes the figures of the sections named (compute,
+// waiting, logo, start, printing, command-line, pdf), all of them without a
+// name.
 int main(int argc, char** argv) {
   char repetitions[] = "--benchmark_repetitions=5";
   char aggregates[] = "--benchmark_report_aggregates_only=true";
@@ -755,13 +968,14 @@ int main(int argc, char** argv) {
   args.push_back(aggregates);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  computing();
-  waiting();
-  logo();
-  startToMenu();
-  printing();
-  commandLine();
-  pdfCommand();
+  const std::vector<std::string> named(args.begin() + 1, args.begin() + count);
+  const std::pair<const char*, void (*)()> sections[] = {
+      {"compute", computing}, {"waiting", waiting},   {"logo", logo},
+      {"start", startToMenu}, {"printing", printing}, {"command-line", commandLine},
+      {"pdf", pdfCommand}};
+  for (const auto& [name, take] : sections) {
+    if (named.empty() || std::find(named.begin(), named.end(), name) != named.end()) take();
+  }
   printTable();
   return 0;
 }

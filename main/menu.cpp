@@ -145,8 +145,11 @@ void drawMainMenu(TrvlState& state, MenuForm form) {
 void runTrvl(TrvlState& state) {
   Console& c = state.console;
   const char flag = takeReturnFlag();
+  // Started again by trvlmod2 or trvlmod3 of this run, trvl goes back to its
+  // menu even when another run in the directory took the flag first.
+  const bool returned = flag == 'S' || flag == 'P' || c.restored();
   MenuForm form = MenuForm::Full;
-  if (flag != 'S' && flag != 'P') {
+  if (!returned) {
     c.use(palette::kBlack);
     c.clearScreen();
     form = showLogo(state);

@@ -423,6 +423,7 @@ void Console::restore(const ConsoleState& state) {
   for (auto key = state.typeAhead.rbegin(); key != state.typeAhead.rend(); ++key) {
     input_.push_front(InputEvent::of(*key));
   }
+  restored_ = true;
   screen_ = state.screen;
   scrolled_ = 0;
   row_ = std::clamp(state.cursor.row, 1, kRows);

@@ -176,6 +176,9 @@ class Console {
   ConsoleState handOver();
   // Takes over what the program before this one left.
   void restore(const ConsoleState& state);
+  // True once the console has taken over what another program of the
+  // system left: this program was started by that one.
+  bool restored() const { return restored_; }
 
  private:
   void putChar(uint8_t ch);
@@ -220,6 +223,7 @@ class Console {
   int areaBottom_ = kRows;
   bool cursorVisible_ = false;
   bool f10Armed_ = false;
+  bool restored_ = false;
   bool clicksAccepted_ = false;
   Clicks clicks_;
   // Console operations so far, each counted as it starts.

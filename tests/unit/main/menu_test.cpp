@@ -52,6 +52,17 @@ TEST(StartUp, AReturnFlagSkipsTheLogoAndIsBlanked) {
   }
 }
 
+// trvlmod2 or trvlmod3 of this run started trvl, but another run in the
+// directory took the return flag first: the menu all the same.
+TEST(StartUp, AStartByAnotherProgramOfTheRunSkipsTheLogoWithoutTheFlag) {
+  TrvlRun t;
+  writeReturnFlag(' ');
+  t.h.console.restore(ConsoleState{});
+  t.run();
+  ASSERT_FALSE(t.waits.empty());
+  EXPECT_EQ(t.waits.front().text(8, 26, 28), "* * * M A I N  M E N U * * *");
+}
+
 TEST(MainMenu, APrintoutSavedAsAFileIsNamedOnRow25UntilTheNextKey) {
   TrvlRun t;
   writeReturnFlag('S');

@@ -1,13 +1,13 @@
-// Reading the command line: the commands and options as CLI11 knows them,
-// then each value checked and turned into the command's own.
+// Reading the command line: the commands and options as the argument reader
+// knows them, then each value checked and turned into the command's own.
 #include "cli/arguments.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
 #include <memory>
 
+#include "cli/argument_reader.h"
 #include "cli/cli_texts.h"
 #include "cli/dates.h"
 #include "cli/encoding.h"
@@ -33,10 +33,10 @@ constexpr FormatName kFormatNames[] = {
 // (given without a value, it is empty and refused as a bad value).
 struct TypedValue {
   std::string text;
-  std::vector<CLI::Option*> options;  // one for each command that has it
+  std::vector<const ArgumentOption*> options;  // one for each command that has it
   bool given() const {
     return std::any_of(options.begin(), options.end(),
-                       [](const CLI::Option* option) { return option->count() > 0; });
+                       [](const ArgumentOption* option) { return option->count() > 0; });
   }
 };
 
@@ -345,52 +345,34 @@ NamesRemoveCommand namesRemoveCommand(const Typed& typed) {
   return {numberIn(texts::kEntry, typed.arguments[0], 1, kNameEntries, texts::kEntryRange)};
 }
 
-// "trvl", "trvl chart", "trvl names add".
-std::string commandPath(const CLI::App* app) {
-  std::string path = app->get_name();
-  for (const CLI::App* parent = app->get_parent(); parent != nullptr;
-       parent = parent->get_parent()) {
-    path = parent->get_name() + " " + path;
-  }
-  return path;
-}
-
-// The help of the command the app is.
-std::string helpOf(const CLI::App* app, const std::string&, CLI::AppFormatMode) {
-  return texts::helpText(commandPath(app));
-}
-
-// An option of one value. CLI11 keeps each value given (refuseRepeated
-// refuses a second one) rather than refusing one in a message of its own.
-void addValue(CLI::App* app, const std::string& name, TypedValue& value) {
-  value.options.push_back(
-      app->add_option(name, value.text)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast));
+// An option of one value. The reader keeps each value given (refuseRepeated
+// refuses a second one).
+void addValue(ArgumentCommand& command, std::string_view names, TypedValue& value) {
+  value.options.push_back(&command.addValue(names, value.text));
 }
 
 // The first argument that no command or option took, told as what it is:
 // an option the command lacks, or a command that does not exist. A "--",
 // which ends the options, is left behind too.
-void refuseLeftOver(const CLI::App& app) {
-  for (const CLI::App* command = &app; command != nullptr;) {
-    for (const std::string& left : command->remaining()) {
+void refuseLeftOver(const ArgumentCommand& app) {
+  for (const ArgumentCommand* command = &app; command != nullptr; command = command->chosen()) {
+    for (const std::string& left : command->leftOver()) {
       if (left == "--") continue;
-      const std::string path = commandPath(command);
+      const std::string path = command->path();
       const bool option = left[0] == '-';
       throw UsageError(named(option ? texts::kOption : texts::kCommand, left) +
                        (option ? texts::kNoSuchOption : texts::kNoSuchCommand) + path +
                        texts::kSeeHelp + path + texts::kHelpOption);
     }
-    const std::vector<CLI::App*> chosen = command->get_subcommands();
-    command = chosen.empty() ? nullptr : chosen[0];
   }
 }
 
 // The options of the command that do nothing for the format it writes.
-void refuseUnfitOptions(const CLI::App& command, Format format) {
-  const std::string path = commandPath(&command);
+void refuseUnfitOptions(const ArgumentCommand& command, Format format) {
+  const std::string path = command.path();
   for (const OptionFit& fit : kOptionFits) {
     if (fit.command != path || (fit.formats & formatBits({format})) != 0) continue;
-    const CLI::Option* option = command.get_option_no_throw(std::string(fit.option));
+    const ArgumentOption* option = command.option(fit.option);
     if (option == nullptr || option->count() == 0) continue;
     std::vector<Format> formats;
     for (const FormatName& f : kFormatNames) {
@@ -403,14 +385,12 @@ void refuseUnfitOptions(const CLI::App& command, Format format) {
 
 // An option given twice, in the command or any above it: which one counts
 // would be a guess.
-void refuseRepeated(const CLI::App& app) {
-  for (const CLI::App* command = &app; command != nullptr;) {
-    for (const CLI::Option* option : command->get_options()) {
-      if (!option->nonpositional() || option->count() < 2) continue;
-      throw UsageError(named(texts::kOption, option->get_name()) + texts::kGivenTwice);
+void refuseRepeated(const ArgumentCommand& app) {
+  for (const ArgumentCommand* command = &app; command != nullptr; command = command->chosen()) {
+    for (const ArgumentOption& option : command->options()) {
+      if (option.positional() || option.count() < 2) continue;
+      throw UsageError(named(texts::kOption, option.name()) + texts::kGivenTwice);
     }
-    const std::vector<CLI::App*> chosen = command->get_subcommands();
-    command = chosen.empty() ? nullptr : chosen[0];
   }
 }
 
@@ -457,31 +437,27 @@ Command parseCommandLine(std::span<const std::string> arguments, const Date& tod
   if (arguments.empty()) return InteractiveCommand{};
   if (arguments[0] == texts::kHelp) return helpCommand(arguments.subspan(1));
   Typed typed;
-  CLI::App app("", texts::kProgram);
-  app.formatter(std::make_shared<CLI::FormatterLambda>(helpOf));
-  app.set_help_flag("-h,--help");
-  app.set_version_flag("--version", texts::versionText());
-  app.require_subcommand(0, 1);
-  // Every command keeps what it does not know, to be told by refuseLeftOver.
-  app.allow_extras();
+  ArgumentCommand app(texts::kProgram);
+  app.setHelpFlag("-h,--help");
+  app.setVersionFlag("--version", texts::versionText());
   bool mono = false;
-  app.add_flag(texts::kMonoOption, mono);
+  app.addFlag(texts::kMonoOption, mono);
 
-  CLI::App* chart = app.add_subcommand(texts::kChart);
-  CLI::App* forecast = app.add_subcommand(texts::kForecast);
-  CLI::App* compat = app.add_subcommand(texts::kCompat);
-  for (CLI::App* command : {chart, forecast, compat}) {
-    command->add_option("PERSON", typed.arguments);
-    addValue(command, "-f,--format", typed.format);
-    addValue(command, "-o,--output", typed.file);
-    command->add_flag("--print", typed.print);
-    addValue(command, "--printer", typed.printer);
+  ArgumentCommand& chart = app.addCommand(texts::kChart);
+  ArgumentCommand& forecast = app.addCommand(texts::kForecast);
+  ArgumentCommand& compat = app.addCommand(texts::kCompat);
+  for (ArgumentCommand* command : {&chart, &forecast, &compat}) {
+    command->addPositional("PERSON", typed.arguments);
+    addValue(*command, "-f,--format", typed.format);
+    addValue(*command, "-o,--output", typed.file);
+    command->addFlag("--print", typed.print);
+    addValue(*command, "--printer", typed.printer);
   }
   addValue(chart, "--from", typed.from);
   addValue(chart, "--days", typed.days);
   addValue(chart, "--to", typed.to);
   addValue(chart, "--spacing", typed.spacing);
-  chart->add_flag("--cover", typed.cover);
+  chart.addFlag("--cover", typed.cover);
   addValue(chart, "--cycles", typed.cycles);
   addValue(chart, "--size", typed.size);
   addValue(forecast, "--date", typed.date);
@@ -489,66 +465,60 @@ Command parseCommandLine(std::span<const std::string> arguments, const Date& tod
   addValue(compat, "--days", typed.days);
   addValue(compat, "--to", typed.to);
   addValue(compat, "--size", typed.size);
-  CLI::App* next = app.add_subcommand(texts::kNext);
-  next->add_option("PERSON", typed.arguments);
+  ArgumentCommand& next = app.addCommand(texts::kNext);
+  next.addPositional("PERSON", typed.arguments);
   addValue(next, "-f,--format", typed.format);
   addValue(next, "-o,--output", typed.file);
   addValue(next, "--from", typed.from);
   addValue(next, "--count", typed.count);
   addValue(next, "--within", typed.within);
 
-  CLI::App* names = app.add_subcommand(texts::kNames);
-  names->require_subcommand(0, 1);
+  ArgumentCommand& names = app.addCommand(texts::kNames);
   addValue(names, "-f,--format", typed.format);
-  CLI::App* add = names->add_subcommand(texts::kAdd);
-  add->add_option("NAME", typed.arguments);
+  ArgumentCommand& add = names.addCommand(texts::kAdd);
+  add.addPositional("NAME", typed.arguments);
   addValue(add, "--entry", typed.entry);
-  CLI::App* remove = names->add_subcommand(texts::kRemove);
-  remove->add_option("N", typed.arguments);
+  ArgumentCommand& remove = names.addCommand(texts::kRemove);
+  remove.addPositional("N", typed.arguments);
 
-  std::vector<const char*> argv = {"trvl"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   try {
-    app.parse(static_cast<int>(argv.size()), argv.data());
-  } catch (const CLI::CallForHelp&) {
-    return ShowTextCommand{app.help()};
-  } catch (const CLI::CallForVersion& version) {
-    return ShowTextCommand{version.what()};
-  } catch (const CLI::ArgumentMismatch& e) {
-    // An option without its value: CLI11 names the option before a colon.
-    const std::string what = e.what();
-    const size_t colon = what.find(':');
-    if (colon == std::string::npos) throw UsageError(what);
-    throw UsageError(named(texts::kOption, what.substr(0, colon)) + texts::kValueMissing);
-  } catch (const CLI::ParseError& e) {
+    switch (app.read({arguments.begin(), arguments.end()})) {
+      case ArgumentsRead::Help:
+        return ShowTextCommand{texts::helpText(app.deepestChosen().path())};
+      case ArgumentsRead::Version:
+        return ShowTextCommand{app.versionText()};
+      case ArgumentsRead::Command:
+        break;
+    }
+  } catch (const ArgumentValueMissing& e) {
+    throw UsageError(named(texts::kOption, e.what()) + texts::kValueMissing);
+  } catch (const ArgumentFlagRefused& e) {
     throw UsageError(e.what());
   }
   refuseLeftOver(app);
   refuseRepeated(app);
-  if (!app.get_subcommands().empty() && mono) {
+  if (app.chosen() != nullptr && mono) {
     throw UsageError(std::string(texts::kMonoOption) + texts::kMonoTakesNoCommand);
   }
 
-  const CLI::App* chosen = &app;
-  while (!chosen->get_subcommands().empty()) chosen = chosen->get_subcommands()[0];
   Command command = InteractiveCommand{mono};
-  if (chart->parsed()) {
+  if (chart.parsed()) {
     command = chartCommand(typed, today);
-  } else if (forecast->parsed()) {
+  } else if (forecast.parsed()) {
     command = forecastCommand(typed, today);
-  } else if (compat->parsed()) {
+  } else if (compat.parsed()) {
     command = compatCommand(typed, today);
-  } else if (next->parsed()) {
+  } else if (next.parsed()) {
     command = nextCommand(typed, today);
-  } else if (add->parsed()) {
+  } else if (add.parsed()) {
     command = namesAddCommand(typed, today);
-  } else if (remove->parsed()) {
+  } else if (remove.parsed()) {
     command = namesRemoveCommand(typed);
-  } else if (names->parsed()) {
+  } else if (names.parsed()) {
     command = NamesListCommand{
         formatOf(texts::kNames, typed.format, {Format::Text, Format::Csv, Format::Json})};
   }
-  refuseUnfitOptions(*chosen, formatOfCommand(command));
+  refuseUnfitOptions(app.deepestChosen(), formatOfCommand(command));
   return command;
 }
 

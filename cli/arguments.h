@@ -1,4 +1,5 @@
-// The command line read into one command: CLI11 parses the arguments, and
+// The command line read into one command: the argument reader
+// (argument_reader.h) reads the words into the commands and options, and
 // each value is checked here (dates by the dialogs' rules, persons, the
 // number of days, the formats a command writes), so that a command that
 // runs has only good values. Pure: NAMES.DAT is looked at only when the

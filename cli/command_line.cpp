@@ -279,8 +279,8 @@ void run(const Command& command, CommandLineContext& context) {
   }
 }
 
-// The failure in one line, printable: a message of CLI11's quotes the
-// arguments as they were typed.
+// The failure in one line, printable: a message of the argument reader's
+// quotes the arguments as they were typed.
 int failed(CommandLineContext& context, const std::exception& e, int status) {
   std::string message = e.what();
   std::replace(message.begin(), message.end(), '\n', ' ');

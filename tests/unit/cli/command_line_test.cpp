@@ -110,8 +110,8 @@ TEST(CommandLineFailures, EachSaysWhyInOneLineAndWritesNothing) {
   }
 }
 
-// CLI11's own messages quote the arguments as they were typed; an escape
-// or a CSI among them reaches the terminal as '?'.
+// The argument reader's own messages quote the arguments as they were
+// typed; an escape or a CSI among them reaches the terminal as '?'.
 TEST(CommandLineFailures, NoMessageSendsTheTerminalAControlCode) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--mono=x\x1b[31m"}, {"chart", "@1", "--cover=x\xc2\x9b[31m"}}) {

@@ -229,8 +229,7 @@ Producer textOutput(std::string text) {
 
 // A line on standard error about a command that goes on.
 void note(CommandLineContext& context, const std::string& message) {
-  context.err << texts::kMessageStart << printable(message) << '\n';
-  context.err.flush();
+  context.err.write(texts::kMessageStart + printable(message) + '\n');
 }
 
 void run(const Command& command, CommandLineContext& context) {
@@ -263,7 +262,9 @@ void run(const Command& command, CommandLineContext& context) {
     Output listed;
     listed.format = list->format;
     write(listed, [&] { return textOutput(listing.text); });
-    if (listing.entries == 0) context.err << texts::kMessageStart << texts::kNoNames << '\n';
+    if (listing.entries == 0) {
+      context.err.write(std::string(texts::kMessageStart) + texts::kNoNames + '\n');
+    }
   } else if (const auto* add = std::get_if<NamesAddCommand>(&command)) {
     const AddedName added = addName(*add);
     if (!added.namesakes.empty()) {

@@ -14,17 +14,19 @@
 // This file: the command line run from its arguments to its exit status.
 #pragma once
 
-#include <ostream>
 #include <span>
 #include <string>
 
 #include "core/calendar.h"
+#include "formats/byte_output.h"
 
 namespace trv {
 
+// Where a command writes: standard output and standard error, each message
+// on err written whole (cli/output.h has the sinks of the real ones).
 struct CommandLineContext {
-  std::ostream& out;
-  std::ostream& err;
+  ByteSink& out;
+  ByteSink& err;
   bool outIsTerminal = false;
   Date today;
 };

@@ -114,18 +114,6 @@ class FdSink : public ByteSink {
   const std::string& what_;
 };
 
-class StreamSink : public ByteSink {
- public:
-  explicit StreamSink(std::ostream& out) : out_(out) {}
-  void write(std::string_view bytes) override {
-    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out_) cannotWrite(texts::kStandardOutput);
-  }
-
- private:
-  std::ostream& out_;
-};
-
 void produceInto(ByteSink& sink, const Producer& produce) {
   ByteWriter writer(sink);
   produce(writer);
@@ -141,12 +129,9 @@ void checkDestination(const Output& output, bool outIsTerminal) {
   }
 }
 
-void deliver(const Output& output, const Producer& produce, std::ostream& out) {
+void deliver(const Output& output, const Producer& produce, ByteSink& out) {
   if (output.file.empty()) {
-    StreamSink sink(out);
-    produceInto(sink, produce);
-    out.flush();
-    if (!out) cannotWrite(texts::kStandardOutput);
+    produceInto(out, produce);
     return;
   }
   const std::string what = named(texts::kFile, output.file);
@@ -174,5 +159,11 @@ void deliver(const Output& output, const Producer& produce, std::ostream& out) {
   produceInto(sink, produce);
   if (!file.commit()) cannotWrite(what);
 }
+
+void StandardOutput::write(std::string_view bytes) {
+  if (!writeAll(STDOUT_FILENO, bytes)) cannotWrite(texts::kStandardOutput);
+}
+
+void StandardError::write(std::string_view bytes) { (void)writeAll(STDERR_FILENO, bytes); }
 
 }  // namespace trv

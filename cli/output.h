@@ -7,7 +7,6 @@
 #pragma once
 
 #include <functional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -25,6 +24,20 @@ using Producer = std::function<void(ByteWriter&)>;
 // The bytes made to the output's file, or to out when it names none.
 // Throws CommandFailure, and what the producer throws; a file that could
 // not be written whole is left as it was.
-void deliver(const Output& output, const Producer& produce, std::ostream& out);
+void deliver(const Output& output, const Producer& produce, ByteSink& out);
+
+// The process's standard output: bytes that cannot be written are told as
+// standard output's failure (CommandFailure).
+class StandardOutput : public ByteSink {
+ public:
+  void write(std::string_view bytes) override;
+};
+
+// The process's standard error: what cannot be written there is lost, as
+// there is nowhere else to tell of it.
+class StandardError : public ByteSink {
+ public:
+  void write(std::string_view bytes) override;
+};
 
 }  // namespace trv

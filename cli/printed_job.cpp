@@ -95,7 +95,7 @@ void writePrintedPdf(std::string_view job, ByteWriter& out) {
 }
 
 void printOnQueue(std::string_view title, const std::string& queue,
-                  const std::function<void(PrinterStream&)>& compose, std::ostream& err) {
+                  const std::function<void(PrinterStream&)>& compose, ByteSink& err) {
   // The system printer takes the queue CUPS clients take for LPDEST.
   if (!queue.empty()) ::setenv("LPDEST", queue.c_str(), 1);
   SavedFiles saved;
@@ -110,9 +110,9 @@ void printOnQueue(std::string_view title, const std::string& queue,
     throw CommandFailure(cli_texts::kPrinterNotResponding + std::string(failure.what()) + ")");
   }
   if (saved.files().empty()) return;
-  err << texts::kPrintoutsHeading << '\n';
-  for (const std::string& file : saved.files()) err << texts::kPrintoutIndent << file << '\n';
-  err.flush();
+  std::string list = std::string(texts::kPrintoutsHeading) + '\n';
+  for (const std::string& file : saved.files()) list += texts::kPrintoutIndent + file + '\n';
+  err.write(list);
 }
 
 }  // namespace trv

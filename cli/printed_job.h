@@ -5,7 +5,6 @@
 #pragma once
 
 #include <functional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -51,6 +50,6 @@ void writePrintedPdf(std::string_view job, ByteWriter& out);
 // listed on err as the interactive program lists them. Throws
 // CommandFailure when the printer is not responding, the job abandoned.
 void printOnQueue(std::string_view title, const std::string& queue,
-                  const std::function<void(PrinterStream&)>& compose, std::ostream& err);
+                  const std::function<void(PrinterStream&)>& compose, ByteSink& err);
 
 }  // namespace trv

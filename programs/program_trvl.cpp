@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/output.h"
 #include "main/trvl.h"
 #include "process/run_program.h"
 #include "terminal/terminal_backend.h"
@@ -22,8 +22,10 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const trv::LocalDateTime now = trv::localClock();
+  trv::StandardOutput out;
+  trv::StandardError err;
   trv::CommandLineContext context{
-      std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1, {now.month, now.day, now.year}};
+      out, err, ::isatty(STDOUT_FILENO) == 1, {now.month, now.day, now.year}};
   const trv::CommandLineResult line = trv::runCommandLine(arguments, context);
   if (!line.interactive) return line.status;
   if (line.mono) setenv("NO_COLOR", "1", 1);

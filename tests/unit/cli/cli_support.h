@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,11 +25,11 @@ inline constexpr Date kToday = {6, 9, 1995};
 
 inline CommandRun runTrvl(const std::vector<std::string>& arguments, bool outIsTerminal = false,
                           const Date& today = kToday) {
-  std::ostringstream out;
-  std::ostringstream err;
+  StringSink out;
+  StringSink err;
   CommandLineContext context{out, err, outIsTerminal, today};
   const CommandLineResult result = runCommandLine(arguments, context);
-  return {result.status, result.interactive, out.str(), err.str()};
+  return {result.status, result.interactive, out.take(), err.take()};
 }
 
 // Every file of the current directory with its bytes; a directory is

@@ -63,39 +63,48 @@ std::optional<bool> flagWord(const std::string& word) {
 
 }  // namespace
 
-ArgumentOption::ArgumentOption(ArgumentKey, Kind kind, std::string_view names) : kind_(kind) {
-  if (kind == Kind::Positional) {
-    positionalName_ = name_ = names;
-    return;
-  }
-  std::string_view firstShort;
+// Calls each(name) for each name of "-f,--format" until it returns true.
+template <typename Each>
+bool anyName(std::string_view names, Each each) {
   while (!names.empty()) {
     const size_t comma = names.find(',');
-    const std::string_view name = names.substr(0, comma);
-    names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
-    if (name.size() > 2 && name.substr(0, 2) == "--") {
-      if (longs_.empty()) name_ = name;
-      longs_.push_back(name.substr(2));
-    } else if (name.size() == 2 && name[0] == '-') {
-      if (firstShort.empty()) firstShort = name;
-      shorts_ += name[1];
-    }
+    if (each(names.substr(0, comma))) return true;
+    if (comma == std::string_view::npos) return false;
+    names.remove_prefix(comma + 1);
   }
-  if (longs_.empty()) name_ = firstShort;
+  return false;
+}
+
+bool isLongName(std::string_view name) { return name.size() > 2 && name.substr(0, 2) == "--"; }
+bool isShortName(std::string_view name) { return name.size() == 2 && name[0] == '-'; }
+
+ArgumentOption::ArgumentOption(ArgumentKey, Kind kind, std::string_view names)
+    : kind_(kind), names_(names), name_(names) {
+  if (kind == Kind::Positional) return;
+  // The first long name, or the first short one of an option without.
+  if (!anyName(names,
+               [&](std::string_view name) { return isLongName(name) && (name_ = name, true); })) {
+    anyName(names,
+            [&](std::string_view name) { return isShortName(name) && (name_ = name, true); });
+  }
 }
 
 bool ArgumentOption::hasShort(char letter) const {
-  return shorts_.find(letter) != std::string::npos;
+  return kind_ != Kind::Positional && anyName(names_, [letter](std::string_view name) {
+           return isShortName(name) && name[1] == letter;
+         });
 }
 
 bool ArgumentOption::hasLong(std::string_view name) const {
-  return std::find(longs_.begin(), longs_.end(), name) != longs_.end();
+  return kind_ != Kind::Positional && anyName(names_, [name](std::string_view given) {
+           return isLongName(given) && given.substr(2) == name;
+         });
 }
 
 bool ArgumentOption::isNamed(std::string_view name) const {
   if (name.size() > 2 && name.substr(0, 2) == "--") return hasLong(name.substr(2));
   if (name.size() > 1 && name[0] == '-') return name.size() == 2 && hasShort(name[1]);
-  return !positionalName_.empty() && name == positionalName_;
+  return kind_ == Kind::Positional && name == names_;
 }
 
 void ArgumentOption::take(std::string word) {

@@ -16,7 +16,7 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -69,10 +69,8 @@ class ArgumentOption {
   bool deliver();
 
   Kind kind_;
+  std::string_view names_;  // "-f,--format", or the positional words' name
   std::string_view name_;
-  std::string shorts_;                   // the letters of its short names
-  std::vector<std::string_view> longs_;  // its long names, without "--"
-  std::string_view positionalName_;
   std::vector<std::string> results_;
   std::string* text_ = nullptr;
   bool* flag_ = nullptr;
@@ -122,7 +120,7 @@ class ArgumentCommand {
   // The deepest command chosen from this one down.
   const ArgumentCommand& deepestChosen() const;
   const std::vector<std::string>& leftOver() const { return leftOver_; }
-  const std::deque<ArgumentOption>& options() const { return options_; }
+  const std::list<ArgumentOption>& options() const { return options_; }
   // The option of that name ("--cover"), or none.
   const ArgumentOption* option(std::string_view name) const;
 
@@ -151,8 +149,8 @@ class ArgumentCommand {
 
   std::string_view name_;
   ArgumentCommand* parent_;
-  std::deque<ArgumentCommand> commands_;
-  std::deque<ArgumentOption> options_;
+  std::list<ArgumentCommand> commands_;
+  std::list<ArgumentOption> options_;
   std::string_view helpNames_;
   const ArgumentOption* help_ = nullptr;
   std::string versionText_;

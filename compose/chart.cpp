@@ -20,7 +20,11 @@ constexpr int kMedianColumn = 52;
 constexpr int kHeadingLines = 7;
 constexpr int kTopLines = 3;
 constexpr int kSingleSheetPageEnd = 57;
-const std::string kRule(chart_text::kLineRuleLength, chart_text::kLineRule);
+constexpr auto kRule = [] {
+  std::array<char, chart_text::kLineRuleLength> rule{};
+  rule.fill(chart_text::kLineRule);
+  return rule;
+}();
 
 // Blanks up to the column (1-based). They belong to the run before, or to
 // the first run when they start the line.
@@ -123,7 +127,7 @@ class PaperChart {
         ++lines_;
         break;
       case Spacing::DoubleWithLines:
-        printer_.line(kRule);
+        printer_.line({kRule.data(), kRule.size()});
         ++lines_;
         break;
     }

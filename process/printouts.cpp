@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
+#include <string_view>
 
 #include "posix/run_state.h"
 #include "print/printer_texts.h"
@@ -24,10 +24,19 @@ Printouts load() {
   Printouts p;
   const std::optional<std::string> value = runValue(kPrintouts);
   if (!value) return p;
-  std::istringstream lines(*value);
-  std::string line;
-  if (std::getline(lines, line)) p.told = std::strtoul(line.c_str(), nullptr, 10);
-  while (std::getline(lines, line)) p.files.push_back(line);
+  // Line by line; an end of line at the end starts no line of its own.
+  std::string_view rest = *value;
+  for (bool first = true; !rest.empty(); first = false) {
+    const size_t end = rest.find('\n');
+    const std::string line(rest.substr(0, end));
+    if (first) {
+      p.told = std::strtoul(line.c_str(), nullptr, 10);
+    } else {
+      p.files.push_back(line);
+    }
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
   p.told = std::min(p.told, p.files.size());
   return p;
 }

@@ -9,10 +9,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "posix/fd.h"
 #include "records/record_file.h"
@@ -34,8 +37,30 @@ struct HandOffFile {
   UniqueFd passed;
 };
 
-HandOffFile gForecast{kForecastFile, kForecastRecordLength, "TRIVELO_FORECAST_FD", {}};
-HandOffFile gCompat{kCompatFile, kCompatRecordLength, "TRIVELO_COMPAT_FD", {}};
+// Each made at its first use, so that nothing of them runs before main.
+HandOffFile& forecastFile() {
+  static HandOffFile file{kForecastFile, kForecastRecordLength, "TRIVELO_FORECAST_FD", {}};
+  return file;
+}
+
+HandOffFile& compatFile() {
+  static HandOffFile file{kCompatFile, kCompatRecordLength, "TRIVELO_COMPAT_FD", {}};
+  return file;
+}
+
+// Whether the file of that name is there, links followed, as
+// std::filesystem::exists tells it: a failure other than not finding it
+// (a loop of links, a directory that cannot be searched) is thrown in its
+// words.
+bool fileExists(const char* name) {
+  struct stat st {};
+  if (stat(name, &st) == 0) return true;
+  const int error = errno;
+  if (error == ENOENT || error == ENOTDIR) return false;
+  if (error == EOVERFLOW) return true;
+  throw std::runtime_error(std::string("filesystem error: status: ") + std::strerror(error) + " [" +
+                           name + "]");
+}
 
 // The descriptor is open on the file of that name in this directory.
 bool isFileNamed(int fd, const char* name) {
@@ -101,7 +126,7 @@ void updateLocked(HandOffFile& handOff, bool pass, Change change) {
 char takeReturnFlag() {
   try {
     std::optional<RecordFile> file =
-        openLocked(gForecast, RecordAccess::ReadWrite, RecordLock::Exclusive);
+        openLocked(forecastFile(), RecordAccess::ReadWrite, RecordLock::Exclusive);
     // Locked by another run's hand-off, which the record belongs to.
     if (!file) return ' ';
     std::string record = file->read(1);
@@ -115,40 +140,40 @@ char takeReturnFlag() {
 }
 
 void setReturnFlag(char flag) {
-  updateLocked(gForecast, true, [flag](std::string& record) { record[0] = flag; });
+  updateLocked(forecastFile(), true, [flag](std::string& record) { record[0] = flag; });
 }
 
 void writeForecastRequest(char output, std::string_view dayCode) {
-  updateLocked(gForecast, true, [&](std::string& record) {
+  updateLocked(forecastFile(), true, [&](std::string& record) {
     record[0] = output;
     record.replace(1, 3, std::string(dayCode.substr(0, 3)));
   });
 }
 
 void withdrawForecastRequest() {
-  if (!gForecast.passed) return;
+  if (!forecastFile().passed) return;
   try {
-    updateLocked(gForecast, false, [](std::string& record) { record.replace(0, 4, "    "); });
+    updateLocked(forecastFile(), false, [](std::string& record) { record.replace(0, 4, "    "); });
   } catch (const RecordFileError&) {
   }
 }
 
 ForecastRequest readForecastRequest() {
   const std::optional<RecordFile> file =
-      openLocked(gForecast, RecordAccess::Read, RecordLock::Shared);
+      openLocked(forecastFile(), RecordAccess::Read, RecordLock::Shared);
   if (!file) return {' ', "   "};
   const std::string record = file->read(1);
   return {record[0], record.substr(1, 3)};
 }
 
 void setStartToken(char token) {
-  updateLocked(gCompat, token != ' ', [token](std::string& record) { record[0] = token; });
+  updateLocked(compatFile(), token != ' ', [token](std::string& record) { record[0] = token; });
 }
 
 bool takeStartToken() {
-  if (!std::filesystem::exists(kCompatFile)) return false;
+  if (!fileExists(kCompatFile)) return false;
   std::optional<RecordFile> file =
-      openLocked(gCompat, RecordAccess::ReadWrite, RecordLock::Exclusive);
+      openLocked(compatFile(), RecordAccess::ReadWrite, RecordLock::Exclusive);
   if (!file || file->read(1)[0] == ' ') return false;
   file->write(1, " ");
   return true;

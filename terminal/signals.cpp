@@ -16,8 +16,9 @@ namespace trv {
 
 namespace {
 
+// Zero to begin with, so that nothing needs to run before main.
 struct Bytes {
-  char data[256];
+  char data[256] = {};
   size_t length = 0;
 
   void set(std::string_view bytes) {

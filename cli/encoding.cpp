@@ -56,6 +56,12 @@ bool hasUpperHalf(std::string_view text) {
                      [](char c) { return static_cast<uint8_t>(c) >= 0x80; });
 }
 
+// Printable ASCII alone: the same text in every charset and in code page
+// 437, with nothing to read through a charset.
+bool isPlainAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c < 127; });
+}
+
 bool isAscii(const Charset& charset) {
   return !charset.utf8 && std::all_of(charset.upperHalf.begin(), charset.upperHalf.end(),
                                       [](char32_t cp) { return cp == 0; });
@@ -124,6 +130,7 @@ std::string nameInCharset(std::string_view what, std::string_view text, const Ch
 }
 
 std::string nameFromArgument(std::string_view what, std::string_view text) {
+  if (isPlainAscii(text)) return std::string(text);
   return nameInCharset(what, text, hasUpperHalf(text) ? argumentCharset() : utf8Charset());
 }
 
@@ -143,6 +150,7 @@ std::string printableIn(std::string_view text, const Charset& charset) {
 }
 
 std::string printable(std::string_view text) {
+  if (isPlainAscii(text)) return std::string(text);
   return printableIn(text, hasUpperHalf(text) ? argumentCharset() : utf8Charset());
 }
 

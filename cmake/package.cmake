@@ -1,7 +1,9 @@
 # `make package`: a Debian package of the installed files (cmake/install.cmake)
 # under /usr. Its dependencies are the shared libraries the programs are
-# linked with, as dpkg-shlibdeps finds them, and the monospace font the
-# printer's PDF pages take the line-drawing characters from. Its programs
+# linked with, as dpkg-shlibdeps finds them, libtinfo6, which the programs
+# load when they draw on a terminal (terminal/terminfo.cpp), and the
+# monospace font the printer's PDF pages take the line-drawing characters
+# from. Its programs
 # and modules are stripped as dh_strip strips them
 # (cmake/package_strip.cmake).
 
@@ -24,6 +26,6 @@ set(CPACK_TRIVELO_STRIP ${CMAKE_STRIP})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libtinfo6")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS cups)
 include(CPack)

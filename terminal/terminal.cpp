@@ -50,7 +50,13 @@ int runOnTerminal(const char* programName, std::optional<TerminalState> inherite
     std::fprintf(stderr, "%s: %s\n", programName, texts::kNoTerminalType);
     return 1;
   }
-  const TerminfoFacts facts = readTerminfo(term, fd);
+  TerminfoFacts facts;
+  try {
+    facts = readTerminfo(term, fd);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "%s: %s\n", programName, failure.what());
+    return 1;
+  }
   if (!facts.known || facts.cursorAddress.empty()) {
     std::fprintf(stderr, "%s: %s (TERM=%s)\n", programName,
                  facts.known ? texts::kNoCursorAddressing : texts::kUnknownTerminal,

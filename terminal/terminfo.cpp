@@ -1,14 +1,62 @@
-// Reading the terminfo entry of the terminal through libtinfo.
+// Reading the terminfo entry of the terminal through libtinfo, which is
+// loaded when a terminal is first read: linked into the programs, it would
+// be loaded at every start, the command line's too.
 #include "terminal/terminfo.h"
 
 #include <curses.h>
+#include <dlfcn.h>
 #include <term.h>
+
+#include <stdexcept>
 
 #include "pc/keys.h"
 
 namespace trv {
 
 namespace {
+
+// Debian's libtinfo6.
+constexpr const char* kTinfoLibrary = "libtinfo.so.6";
+
+// The functions of libtinfo that the terminal uses, and the terminal it
+// sets up.
+struct Tinfo {
+  decltype(&::setupterm) setupterm;
+  decltype(&::tigetstr) tigetstr;
+  decltype(&::tigetnum) tigetnum;
+  decltype(&::tigetflag) tigetflag;
+  decltype(&::tiparm) tiparm;
+  decltype(&::del_curterm) del_curterm;
+  TERMINAL** cur_term;
+};
+
+template <typename Symbol>
+void find(void* library, const char* name, Symbol& symbol) {
+  symbol = reinterpret_cast<Symbol>(dlsym(library, name));
+  if (symbol == nullptr) {
+    throw std::runtime_error(std::string(kTinfoLibrary) + ": " + dlerror());
+  }
+}
+
+Tinfo loadTinfo() {
+  // Kept for the rest of the run: the capabilities are expanded through it.
+  void* library = dlopen(kTinfoLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) throw std::runtime_error(dlerror());
+  Tinfo tinfo{};
+  find(library, "setupterm", tinfo.setupterm);
+  find(library, "tigetstr", tinfo.tigetstr);
+  find(library, "tigetnum", tinfo.tigetnum);
+  find(library, "tigetflag", tinfo.tigetflag);
+  find(library, "tiparm", tinfo.tiparm);
+  find(library, "del_curterm", tinfo.del_curterm);
+  find(library, "cur_term", tinfo.cur_term);
+  return tinfo;
+}
+
+const Tinfo& tinfo() {
+  static const Tinfo library = loadTinfo();
+  return library;
+}
 
 struct KeyCapability {
   const char* name;
@@ -74,7 +122,7 @@ constexpr StringCapability kStringCapabilities[] = {
 };
 
 std::string stringCapability(const char* name) {
-  const char* value = tigetstr(name);
+  const char* value = tinfo().tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   return withoutPadding(value);
 }
@@ -82,8 +130,10 @@ std::string stringCapability(const char* name) {
 // RGB is a flag in some entries, a number (bits per colour) or a string in
 // others; a colour count of 2^24 says the same.
 bool hasDirectColour(int colours) {
-  if (colours >= 1 << 24 || tigetflag("RGB") > 0 || tigetnum("RGB") > 0) return true;
-  const char* value = tigetstr("RGB");
+  if (colours >= 1 << 24 || tinfo().tigetflag("RGB") > 0 || tinfo().tigetnum("RGB") > 0) {
+    return true;
+  }
+  const char* value = tinfo().tigetstr("RGB");
   return value != nullptr && value != reinterpret_cast<const char*>(-1);
 }
 
@@ -110,14 +160,15 @@ std::string withoutPadding(std::string_view capability) {
 TerminfoFacts readTerminfo(const char* term, int fd) {
   TerminfoFacts facts;
   if (term == nullptr || *term == '\0') return facts;
+  const Tinfo& t = tinfo();
   int error = 0;
-  if (setupterm(term, fd, &error) != OK) return facts;
+  if (t.setupterm(term, fd, &error) != OK) return facts;
   facts.known = true;
-  const int colours = tigetnum("colors");
+  const int colours = t.tigetnum("colors");
   facts.colours = colours > 0 ? colours : 0;
   facts.directColour = hasDirectColour(facts.colours);
-  facts.backColourErase = tigetflag("bce") > 0;
-  facts.wrapsAtOnce = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  facts.backColourErase = t.tigetflag("bce") > 0;
+  facts.wrapsAtOnce = t.tigetflag("am") > 0 && t.tigetflag("xenl") <= 0;
   for (const StringCapability& capability : kStringCapabilities) {
     facts.*capability.field = stringCapability(capability.name);
   }
@@ -126,13 +177,13 @@ TerminfoFacts readTerminfo(const char* term, int fd) {
     if (!bytes.empty())
       facts.keys.emplace_back(std::move(bytes), InputEvent::extendedKey(key.scan));
   }
-  del_curterm(cur_term);
+  t.del_curterm(*t.cur_term);
   return facts;
 }
 
 std::string expandCapability(const std::string& capability, int first, int second) {
   if (capability.empty()) return {};
-  const char* expanded = tiparm(capability.c_str(), first, second);
+  const char* expanded = tinfo().tiparm(capability.c_str(), first, second);
   return expanded == nullptr ? std::string() : std::string(expanded);
 }
 

@@ -50,7 +50,8 @@ struct TerminfoFacts {
 };
 
 // The facts for the terminal named term (null or not in the database:
-// known is false) on the open terminal fd.
+// known is false) on the open terminal fd. Throws std::runtime_error, saying
+// why, when libtinfo cannot be loaded.
 TerminfoFacts readTerminfo(const char* term, int fd);
 
 // A parameterised capability with its parameters filled in, padding

@@ -1,11 +1,11 @@
 #!/bin/sh
 # check_programs.sh PROGRAM...: each program needs the C library and the
 # maths library alone, and the dynamic loader that is there anyway (readelf
-# -d: the C++ library, the compiler's runtime and terminfo are linked in,
-# the modules load their own libraries), and no initialiser of the
-# program's own code runs before main (nm: those of the C++ library come
-# from its .cc sources, the program's from .cpp ones, or are named after
-# the first function of theirs).
+# -d: the C++ library and the compiler's runtime are linked in, terminfo
+# and the modules are loaded when they are needed), and no initialiser of
+# the program's own code runs before main (nm: those of the C++ library
+# come from its .cc sources, the program's from .cpp ones, or are named
+# after the first function of theirs).
 status=0
 for program in "$@"; do
   needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')

@@ -5,6 +5,10 @@
 #include <memory>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "cli/cli_texts.h"
 #include "cli/errors.h"
 #include "core/cp437.h"
@@ -26,6 +30,41 @@ constexpr char kMasterSelect = '!';
 bool plain(char c) {
   const auto byte = static_cast<uint8_t>(c);
   return (byte >= 32 && byte < 127) || c == kLineFeed || c == kFormFeed;
+}
+
+#ifdef __SSE2__
+// A bit for each of the 16 bytes at p that is not plain.
+unsigned oddBytes(const char* p) {
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Compared as signed bytes, those from 128 up are below the space too.
+  const __m128i odd = _mm_andnot_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(kLineFeed)),
+                   _mm_cmpeq_epi8(b, _mm_set1_epi8(kFormFeed))),
+      _mm_or_si128(_mm_cmplt_epi8(b, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(b, _mm_set1_epi8(127))));
+  return static_cast<unsigned>(_mm_movemask_epi8(odd));
+}
+#endif
+
+// How many bytes from the start are plain: sixteen at a time where the
+// processor can, as nearly every byte of a job is (the last sixteen, read
+// again from where the run has got to, for the end of a line).
+size_t plainRun(std::string_view bytes) {
+  size_t at = 0;
+#ifdef __SSE2__
+  if (bytes.size() >= 16) {
+    for (; at + 16 <= bytes.size(); at += 16) {
+      if (const unsigned odd = oddBytes(bytes.data() + at)) {
+        return at + static_cast<size_t>(__builtin_ctz(odd));
+      }
+    }
+    if (at == bytes.size()) return at;
+    const size_t last = bytes.size() - 16;
+    const unsigned odd = oddBytes(bytes.data() + last) >> (at - last);
+    return odd != 0 ? at + static_cast<size_t>(__builtin_ctz(odd)) : bytes.size();
+  }
+#endif
+  while (at < bytes.size() && plain(bytes[at])) ++at;
+  return at;
 }
 
 // The PDF files the system printer saves jobs in, kept for the listing.
@@ -58,8 +97,7 @@ void TextPrinter::write(std::string_view bytes) {
       ++at;
       continue;
     }
-    size_t end = at;
-    while (end < bytes.size() && plain(bytes[end])) ++end;
+    const size_t end = at + plainRun(bytes.substr(at));
     out_.put(bytes.substr(at, end - at));
     if (end == bytes.size()) break;
     const auto byte = static_cast<uint8_t>(bytes[end]);

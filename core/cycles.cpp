@@ -42,13 +42,14 @@ int CycleValueTable::value(int64_t d) {
   // Far beyond any day count the exponent alone might not fix the rounding.
   constexpr int64_t kLargest = int64_t{1} << 40;
   if (d < 0 || d >= kLargest) return cycleValue(d, cycle);
-  constexpr int period = kCycles[static_cast<int>(cycle)].period;
-  // The binary exponent of d / period, read from the bits of the double (a
-  // normal number of at least 1).
-  const auto bits = std::bit_cast<uint64_t>(static_cast<double>(d) / period);
-  const int row = d < period ? 0 : static_cast<int>((bits >> 52) & 0x7FF) - 1022;
-  int8_t& known =
-      known_[static_cast<size_t>(cycle)][static_cast<size_t>(row * period + d % period)];
+  constexpr uint64_t period = kCycles[static_cast<int>(cycle)].period;
+  // The binary exponent of the double d / period, from the whole periods
+  // alone: that double never rounds up to the next power of two, as d is at
+  // least 1 / period below it. Row 0 for d below one period.
+  const uint64_t periods = static_cast<uint64_t>(d) / period;
+  const auto row = static_cast<size_t>(std::bit_width(periods));
+  const uint64_t place = static_cast<uint64_t>(d) - periods * period;
+  int8_t& known = known_[static_cast<size_t>(cycle)][row * period + place];
   if (known == 0) known = static_cast<int8_t>(cycleValue(d, cycle));
   return known;
 }

@@ -109,6 +109,18 @@ TEST(CycleValueTable, GivesTheValueOfEachDay) {
   }
   CycleValueTable shuffled;
   for (int64_t d = 899999; d >= 0; d -= 7919) EXPECT_EQ(shuffled.values(d), cycleValues(d)) << d;
+  // Each side of every power of two of periods, where a day's row changes.
+  CycleValueTable edges;
+  for (const CycleSpec& cycle : kCycles) {
+    for (int k = 0; k < 40; ++k) {
+      const int64_t start = static_cast<int64_t>(cycle.period) << k;
+      for (int64_t d = start - 2 * cycle.period; d < start + 2 * cycle.period; ++d) {
+        if (d >= 0 && d < (int64_t{1} << 40)) {
+          ASSERT_EQ(edges.values(d), cycleValues(d)) << d;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -48,15 +48,34 @@ void putAt(ChartLine& line, int column, std::string_view text, ChartRole role) {
   put(line, text, role);
 }
 
-// chartDatePart at the end of text.
+// chartDatePart at the end of text, made in one piece, as every day line
+// starts with one.
 void appendDatePart(std::string& text, const Date& date, int weekday) {
-  const CalendarTables& tables = calendarTables();
-  text += tables.weekdayShort[weekday + 1];
-  text += "  ";
-  text += tables.monthShort[date.month];
-  if (date.day < 10) text += ' ';
-  appendNumber(text, date.day);
-  appendNumber(text, date.year);
+  const std::string_view day = kWeekdayShort[static_cast<size_t>(weekday + 1)];
+  const std::string_view month = kMonthShort[static_cast<size_t>(date.month)];
+  char part[2 * kNumberRoom + 16];
+  char* at = std::copy(day.begin(), day.end(), part);
+  *at++ = ' ';
+  *at++ = ' ';
+  at = std::copy(month.begin(), month.end(), at);
+  if (date.day < 10) *at++ = ' ';
+  at = writeNumber(writeNumber(at, date.day), date.year);
+  text.append(part, static_cast<size_t>(at - part));
+}
+
+// Four columns in order, by a fixed sorting network: a chart sorts them for
+// every day.
+void sortFour(std::array<int, 4>& c) {
+  const auto order = [&c](size_t a, size_t b) {
+    const int low = std::min(c[a], c[b]);
+    c[b] = std::max(c[a], c[b]);
+    c[a] = low;
+  };
+  order(0, 1);
+  order(2, 3);
+  order(0, 2);
+  order(1, 3);
+  order(1, 2);
 }
 
 void clear(ChartLine& line) {
@@ -228,7 +247,7 @@ void composeDayLine(const ChartDay& day, ChartMedium medium, ChartLine& line) {
   // values' columns (always within the cycle part) and the median bar.
   std::array<int, 4> columns = {day.values.e + 2, day.values.p + 2, day.values.i + 2,
                                 kMedianColumn};
-  std::sort(columns.begin(), columns.end());
+  sortFour(columns);
   // The line is blank up to column 74 first; each letter then ends the run
   // before it at the blanks before it, and the last run takes the blanks
   // after it.

@@ -1,6 +1,7 @@
 // Calendar tables and day arithmetic.
 #include "core/calendar.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,30 +11,40 @@ namespace trv {
 
 namespace {
 
-// Read in this order: (days before, length) per month, (full, short) month
-// names, (full, short) weekday names.
+// Read in this order: (days before, length) per month, the full month names,
+// the full weekday names (the short ones are in calendar.h).
 constexpr std::pair<int, int> kMonthNumbers[12] = {{0, 31},   {31, 28},  {59, 31},  {90, 30},
                                                    {120, 31}, {151, 30}, {181, 31}, {212, 31},
                                                    {243, 30}, {273, 31}, {304, 30}, {334, 31}};
-constexpr std::pair<const char*, const char*> kMonthNames[12] = {
-    {"JANUARY", "JAN"},   {"FEBRUARY", "FEB"}, {"MARCH", "MAR"},    {"APRIL", "APR"},
-    {"MAY", "MAY"},       {"JUNE", "JUN"},     {"JULY", "JUL"},     {"AUGUST", "AUG"},
-    {"SEPTEMBER", "SEP"}, {"OCTOBER", "OCT"},  {"NOVEMBER", "NOV"}, {"DECEMBER", "DEC"}};
-constexpr std::pair<const char*, const char*> kWeekdayNames[7] = {
-    {"SUNDAY", "SUN"},   {"MONDAY", "MON"}, {"TUESDAY", "TUE"}, {"WEDNESDAY", "WED"},
-    {"THURSDAY", "THU"}, {"FRIDAY", "FRI"}, {"SATURDAY", "SAT"}};
+// The month numbers as calendarTables has them, indexed from 1, for the
+// arithmetic that looks one up for every day.
+constexpr auto kMonthLength = [] {
+  std::array<int, 13> length{};
+  for (int m = 1; m <= 12; ++m) length[static_cast<size_t>(m)] = kMonthNumbers[m - 1].second;
+  return length;
+}();
+constexpr auto kDaysBeforeMonth = [] {
+  std::array<int, 13> before{};
+  for (int m = 1; m <= 12; ++m) before[static_cast<size_t>(m)] = kMonthNumbers[m - 1].first;
+  return before;
+}();
+constexpr const char* kMonthNames[12] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                                         "MAY",       "JUNE",     "JULY",     "AUGUST",
+                                         "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
+constexpr const char* kWeekdayNames[7] = {"SUNDAY",   "MONDAY", "TUESDAY", "WEDNESDAY",
+                                          "THURSDAY", "FRIDAY", "SATURDAY"};
 
 CalendarTables loadTables() {
   CalendarTables t;
   for (int m = 1; m <= 12; ++m) {
     t.daysBeforeMonth[m] = kMonthNumbers[m - 1].first;
     t.monthLength[m] = kMonthNumbers[m - 1].second;
-    t.monthName[m] = kMonthNames[m - 1].first;
-    t.monthShort[m] = kMonthNames[m - 1].second;
+    t.monthName[m] = kMonthNames[m - 1];
+    t.monthShort[m] = kMonthShort[static_cast<size_t>(m)];
   }
   for (int w = 1; w <= 7; ++w) {
-    t.weekdayName[w] = kWeekdayNames[w - 1].first;
-    t.weekdayShort[w] = kWeekdayNames[w - 1].second;
+    t.weekdayName[w] = kWeekdayNames[w - 1];
+    t.weekdayShort[w] = kWeekdayShort[static_cast<size_t>(w)];
   }
   return t;
 }
@@ -46,7 +57,7 @@ int32_t floorDiv(int32_t a, int32_t b) {
 
 int lengthWithLeapDay(int month, int year) {
   if (month < 1 || month > 12) return 0;
-  int length = calendarTables().monthLength[month];
+  int length = kMonthLength[static_cast<size_t>(month)];
   if (month == 2 && isLeapYear(year)) ++length;
   return length;
 }
@@ -83,7 +94,8 @@ int32_t dayNumber(const Date& date) {
   const int32_t b = floorDiv(a, 25);
   const int32_t c = floorDiv(y, 400);
   const int32_t leap = isLeapYear(year) ? 1 : 0;
-  int32_t n = 365 * y + (a - b) + (c - leap - 1) + calendarTables().daysBeforeMonth[month] + day;
+  int32_t n =
+      365 * y + (a - b) + (c - leap - 1) + kDaysBeforeMonth[static_cast<size_t>(month)] + day;
   if (month >= 3) n += leap;
   return n;
 }
@@ -112,7 +124,7 @@ void advanceOneDay(Date& date, int& weekday) {
   ++date.day;
   ++weekday;
   const int leap = (date.month == 2 && isLeapYear(date.year)) ? 1 : 0;
-  if (calendarTables().monthLength[date.month] + leap < date.day) {
+  if (kMonthLength[static_cast<size_t>(date.month)] + leap < date.day) {
     ++date.month;
     date.day = 1;
   }
@@ -139,7 +151,7 @@ Date chartEndDate(const Date& start, int days) {
       ++year;
     }
     if (month == 2 && isLeapYear(year)) leap = 1;
-    const int length = calendarTables().monthLength[month] + leap;
+    const int length = kMonthLength[static_cast<size_t>(month)] + leap;
     if (length >= d) break;
     d -= length;
     ++month;

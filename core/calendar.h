@@ -10,8 +10,17 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace trv {
+
+// The short names of the months (1-12) and the weekdays (1 Sunday to 7
+// Saturday), as calendarTables has them too: a walk of days that writes
+// one for every day reads them here, with no table to make first.
+inline constexpr std::array<std::string_view, 13> kMonthShort = {
+    "", "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+inline constexpr std::array<std::string_view, 8> kWeekdayShort = {"",    "SUN", "MON", "TUE",
+                                                                  "WED", "THU", "FRI", "SAT"};
 
 // Filled once from plain data; all arrays are indexed from 1.
 struct CalendarTables {

@@ -17,13 +17,17 @@ std::string formatNumber(int64_t n) {
   return text;
 }
 
-void appendNumber(std::string& text, int64_t n) {
-  char number[24];
-  number[0] = n < 0 ? '-' : ' ';
+char* writeNumber(char* at, int64_t n) {
+  *at++ = n < 0 ? '-' : ' ';
   const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-  char* end = std::to_chars(number + 1, number + sizeof number - 1, magnitude).ptr;
-  *end++ = ' ';
-  text.append(number, static_cast<size_t>(end - number));
+  at = std::to_chars(at, at + kNumberRoom - 2, magnitude).ptr;
+  *at++ = ' ';
+  return at;
+}
+
+void appendNumber(std::string& text, int64_t n) {
+  char number[kNumberRoom];
+  text.append(number, static_cast<size_t>(writeNumber(number, n) - number));
 }
 
 std::string formatReal(double x) {

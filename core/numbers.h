@@ -14,6 +14,10 @@ namespace trv {
 std::string formatNumber(int64_t n);
 // formatNumber(n) at the end of text.
 void appendNumber(std::string& text, int64_t n);
+// formatNumber(n) written at at, which has room for kNumberRoom bytes; the
+// end of what was written.
+inline constexpr size_t kNumberRoom = 22;
+char* writeNumber(char* at, int64_t n);
 // The same for a real with at most 7 significant digits, no trailing zeros
 // and no zero before the point below 1: " .01 ", " 33.79 ".
 std::string formatReal(double x);

@@ -2,14 +2,31 @@
 #include "formats/byte_output.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace trv {
 
 namespace {
 
-// Two digits, with a leading zero.
+// "00" to "99", read two at a time: the data formats write dates on every
+// line.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int n = 0; n < 100; ++n) {
+    pairs[static_cast<size_t>(2 * n)] = static_cast<char>('0' + n / 10);
+    pairs[static_cast<size_t>(2 * n + 1)] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+// Two digits, with a leading zero: the last two of n.
 char* twoDigits(char* at, int n) {
+  if (n >= 0 && n < 100) {
+    at[0] = kDigitPairs[static_cast<size_t>(2 * n)];
+    at[1] = kDigitPairs[static_cast<size_t>(2 * n + 1)];
+    return at + 2;
+  }
   at[0] = static_cast<char>('0' + n / 10 % 10);
   at[1] = static_cast<char>('0' + n % 10);
   return at + 2;

@@ -160,7 +160,7 @@ void writeChartCsv(const DataChart& chart, ByteWriter& out) {
     const ChartDay& day = walks.front().day();
     out.isoDate(day.date);
     out.put(',');
-    out.put(calendarTables().weekdayShort[static_cast<size_t>(day.weekday + 1)]);
+    out.put(kWeekdayShort[static_cast<size_t>(day.weekday + 1)]);
     for (DataWalk& walk : walks) personDay.write(walk);
     out.put(kCsvLineEnd);
   }

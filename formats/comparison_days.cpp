@@ -82,7 +82,7 @@ void writeComparisonText(const DataComparison& comparison, ByteWriter& out) {
   for (ComparisonWalk walk(comparison); walk.next();) {
     out.isoDate(walk.date());
     out.put(text::kColumnGap);
-    out.put(calendarTables().weekdayShort[static_cast<size_t>(walk.weekday() + 1)]);
+    out.put(kWeekdayShort[static_cast<size_t>(walk.weekday() + 1)]);
     if (walk.born()) {
       const std::array<int, 4> figures = fourFigures(walk.figures());
       for (size_t k = 0; k < figures.size(); ++k) {

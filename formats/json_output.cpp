@@ -99,29 +99,28 @@ void JsonOutput::person(const DataPerson& person) {
   endObject();
 }
 
+// The object in one piece, as RapidJSON would write it: its keys and words
+// need no escapes, and a chart has three of them or more a day.
 void JsonOutput::cycle(DataWalk& walk, TrendCycle cycle) {
   const CycleTrend& trend = walk.trend(cycle);
-  beginObject();
-  key("position");
+  placed(rapidjson::kObjectType);
+  out_.put("{\"position\":");
   if (static_cast<int>(cycle) < kChartCycleCount) {
-    number(walk.position(cycle));
+    out_.number(walk.position(cycle));
   } else {
-    null();
+    out_.put("null");
   }
-  key("percent");
-  tenths(trend.percentTenths);
-  key("trend");
-  string(text::trendWord(trend.trend));
-  key("phase");
-  string(text::phaseWord(trend.phase));
-  key("next_turn");
-  beginObject();
-  key("date");
-  date(walk.turnDate(cycle));
-  key("kind");
-  string(text::turnWord(trend.nextTurn));
-  endObject();
-  endObject();
+  out_.put(",\"percent\":");
+  out_.tenths(trend.percentTenths);
+  out_.put(",\"trend\":\"");
+  out_.put(text::trendWord(trend.trend));
+  out_.put("\",\"phase\":\"");
+  out_.put(text::phaseWord(trend.phase));
+  out_.put("\",\"next_turn\":{\"date\":\"");
+  out_.isoDate(walk.turnDate(cycle));
+  out_.put("\",\"kind\":\"");
+  out_.put(text::turnWord(trend.nextTurn));
+  out_.put("\"}}");
 }
 
 void JsonOutput::cycles(DataWalk& walk, std::span<const TrendCycle> cycles) {
@@ -143,7 +142,7 @@ void JsonOutput::chartDay(DataWalk& walk, std::span<const TrendCycle> cycles) {
   key("date");
   date(day.date);
   key("weekday");
-  string(calendarTables().weekdayShort[static_cast<size_t>(day.weekday + 1)]);
+  string(kWeekdayShort[static_cast<size_t>(day.weekday + 1)]);
   key("days_lived");
   number(walk.daysLived());
   key("critical");

@@ -45,15 +45,23 @@ class JsonOutput {
   void element(bool first, int indent);
 
   // Values, and the members of an object.
-  void key(std::string_view key) {
-    json_.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
-  }
+  void key(std::string_view key) { string(key); }
   void string(std::string_view utf8) {
+    if (!needsEscapes(utf8)) {
+      placed(rapidjson::kStringType);
+      out_.put('"');
+      out_.put(utf8);
+      out_.put('"');
+      return;
+    }
     json_.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
   }
   // A text in code page 437, as UTF-8.
   void cp437String(std::string_view text);
-  void number(int64_t n) { json_.Int64(n); }
+  void number(int64_t n) {
+    placed(rapidjson::kNumberType);
+    out_.number(n);
+  }
   void tenths(int tenths);
   void date(const Date& date);
   void boolean(bool value) { json_.Bool(value); }
@@ -79,8 +87,22 @@ class JsonOutput {
  private:
   // The writer takes a new value at the top.
   void fresh() { json_.Reset(stream_); }
+  // A value whose bytes are written straight after: RapidJSON counts it
+  // and puts the comma or colon before it (as a raw value of no bytes), and
+  // the bytes, JSON as they stand, go to the buffer whole, not a byte at a
+  // time through its stream.
+  void placed(rapidjson::Type type) { json_.RawValue("", 0, type); }
   void raw(std::string_view json, rapidjson::Type type) {
-    json_.RawValue(json.data(), json.size(), type);
+    placed(type);
+    out_.put(json);
+  }
+  // What RapidJSON escapes in a string: the controls, the quote and the
+  // backslash. Other bytes, UTF-8 ones too, stand as they are.
+  static bool needsEscapes(std::string_view utf8) {
+    for (const char c : utf8) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') return true;
+    }
+    return false;
   }
 
   ByteWriter& out_;

@@ -161,7 +161,7 @@ void writeDayLine(DataWalk& walk, bool withSum, ByteWriter& out) {
   const ChartDay& day = walk.day();
   out.isoDate(day.date);
   out.put(text::kColumnGap);
-  out.put(calendarTables().weekdayShort[static_cast<size_t>(day.weekday + 1)]);
+  out.put(kWeekdayShort[static_cast<size_t>(day.weekday + 1)]);
   for (size_t c = 0; c < kChartCycles.size(); ++c) {
     out.put(text::kColumnGap);
     putRightAligned(out, walk.trend(kChartCycles[c]).percentTenths, text::kCycleHeadings[c].size());

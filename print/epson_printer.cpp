@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace trv {
 
 namespace {
@@ -70,6 +74,34 @@ size_t escLength(std::string_view job, size_t i) {
 
 bool printable(uint8_t ch) { return ch >= 32 && ch != 127; }
 
+// How many bytes from the start are printable: sixteen at a time where the
+// processor can, as nearly every byte of a job is (the last sixteen read
+// again from where the run has got to).
+size_t printableRun(std::string_view bytes) {
+  size_t at = 0;
+#ifdef __SSE2__
+  const auto controls = [](const char* p) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(b, _mm_set1_epi8(31)), b);
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(b, _mm_set1_epi8(127)))));
+  };
+  if (bytes.size() >= 16) {
+    for (; at + 16 <= bytes.size(); at += 16) {
+      if (const unsigned odd = controls(bytes.data() + at)) {
+        return at + static_cast<size_t>(__builtin_ctz(odd));
+      }
+    }
+    if (at == bytes.size()) return at;
+    const size_t last = bytes.size() - 16;
+    const unsigned odd = controls(bytes.data() + last) >> (at - last);
+    return odd != 0 ? at + static_cast<size_t>(__builtin_ctz(odd)) : bytes.size();
+  }
+#endif
+  while (at < bytes.size() && printable(static_cast<uint8_t>(bytes[at]))) ++at;
+  return at;
+}
+
 }  // namespace
 
 EpsonPrinter::EpsonPrinter(Paper paper, SheetOut out)
@@ -104,8 +136,7 @@ size_t EpsonPrinter::print(std::string_view job) {
       continue;
     }
     if (printable(ch)) {
-      size_t end = i + 1;
-      while (end < job.size() && printable(static_cast<uint8_t>(job[end]))) ++end;
+      const size_t end = i + printableRun(job.substr(i));
       put(job.substr(i, end - i));
       i = end;
       continue;

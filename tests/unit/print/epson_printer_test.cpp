@@ -1,11 +1,15 @@
 // The virtual 9-pin printer seen through its PDF: where the words of a job
-// land (sheet, line, column), how wide their characters are, which are bold.
+// land (sheet, line, column), how wide their characters are, which are
+// bold; and its sheets the same however a job's bytes come.
 #include "print/epson_printer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "print/pdf_document.h"
 #include "tests/unit/pdf_text.h"
@@ -265,6 +269,59 @@ TEST_F(EpsonPrinterTest, ChartWithCoverSheet) {
   EXPECT_NEAR(name->pitch(), kDoubleWide, 0.01);
   EXPECT_NEAR(name->xMin - wordAt(words, "JOHN", 1, 4)->xMin, 5 * kDoubleWide, 0.01);
   EXPECT_NEAR(wordAt(words, "THIS", 1, 6)->pitch(), kPica, 0.01);
+}
+
+// The sheets of every job are the same whether the job comes whole or a
+// byte at a time: runs of print of every length around the sixteen bytes
+// the printer reads at a time, with the controls, escape sequences and
+// code page 437 characters of printed jobs at every place.
+std::vector<PrintedPage> sheetsByteAtATime(std::string_view job) {
+  std::vector<PrintedPage> sheets;
+  EpsonPrinter printer(Paper::Letter, [&sheets](PrintedPage& sheet) { sheets.push_back(sheet); });
+  for (char c : job) printer.feed(std::string_view(&c, 1));
+  printer.finish();
+  return sheets;
+}
+
+std::string described(const std::vector<PrintedPage>& sheets) {
+  std::string text;
+  for (const PrintedPage& sheet : sheets) {
+    text += "sheet\n";
+    for (const PrintedRun& run : sheet) {
+      text += std::to_string(run.line) + " " + std::to_string(run.x) + " " +
+              std::to_string(run.pitch) + " " + std::to_string(run.bold) + " [" + run.text + "]\n";
+    }
+  }
+  return text;
+}
+
+TEST(EpsonPrinterPieces, AJobGivesItsSheetsWholeOrByteByByte) {
+  const std::vector<std::string> pieces = {"\r\n",
+                                           "\f",
+                                           "\t",
+                                           "\b",
+                                           "\x1b"
+                                           "E",
+                                           "\x1b"
+                                           "F",
+                                           "\x1b!\x04",
+                                           "\x1bW1",
+                                           "\x0e",
+                                           "\x7f",
+                                           "\xb3\xdb"};
+  std::mt19937 random(120);
+  std::uniform_int_distribution<int> count(0, 14);
+  std::uniform_int_distribution<size_t> which(0, pieces.size() - 1);
+  std::uniform_int_distribution<int> length(0, 40);
+  for (int k = 0; k < 300; ++k) {
+    std::string job;
+    for (int n = count(random); n > 0; --n) {
+      for (int c = length(random); c > 0; --c) job += static_cast<char>('A' + c % 26);
+      job += pieces[which(random)];
+    }
+    ASSERT_EQ(described(printEpson(job, Paper::Letter)), described(sheetsByteAtATime(job)))
+        << testing::PrintToString(job);
+  }
 }
 
 }  // namespace

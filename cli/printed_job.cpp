@@ -21,6 +21,7 @@ namespace {
 
 constexpr char kEscape = '\x1b';
 constexpr char kLineFeed = '\n';
+constexpr char kCarriageReturn = '\r';
 constexpr char kFormFeed = '\f';
 // ESC ! takes one byte more (the print mode); the other escape sequences the
 // jobs send (ESC @, ESC E) are the escape and one letter.
@@ -101,6 +102,12 @@ void TextPrinter::write(std::string_view bytes) {
     out_.put(bytes.substr(at, end - at));
     if (end == bytes.size()) break;
     const auto byte = static_cast<uint8_t>(bytes[end]);
+    if (bytes[end] == kCarriageReturn && end + 1 < bytes.size() && bytes[end + 1] == kLineFeed) {
+      // The end of a line, as nearly every write of a job ends.
+      out_.put(kLineFeed);
+      at = end + 2;
+      continue;
+    }
     if (bytes[end] == kEscape) {
       afterEscape_ = true;
     } else if (byte >= 127) {

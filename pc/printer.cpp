@@ -31,7 +31,8 @@ void PrinterStream::put(std::string_view text) {
 }
 
 void PrinterStream::lineEnd() {
-  pending_ += "\r\n";
+  pending_.push_back('\r');
+  pending_.push_back('\n');
   count_ = 0;
 }
 

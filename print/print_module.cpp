@@ -4,14 +4,11 @@
 // failure, of any kind, becomes a status and a reason.
 #include "print/print_module.h"
 
-#include <cstring>
-#include <exception>
 #include <memory>
-#include <new>
 #include <type_traits>
 
+#include "print/module_entry.h"
 #include "print/pdf_document.h"
-#include "print/printer_texts.h"
 #include "print/system_printer.h"
 
 struct TrvlPrinter {
@@ -26,33 +23,9 @@ struct TrvlPdf {
 
 namespace {
 
-// The document's writer refused its bytes.
-struct WriteRefused {};
-
-void tell(const char* reason, char* error, size_t errorSize) {
-  if (errorSize == 0) return;
-  std::strncpy(error, reason, errorSize - 1);
-  error[errorSize - 1] = '\0';
-}
-
-// Runs work, any failure told as a status and its reason.
-template <typename Work>
-int guarded(Work&& work, char* error, size_t errorSize) {
-  try {
-    work();
-    return TRVL_PRINT_OK;
-  } catch (const WriteRefused&) {
-    tell("", error, errorSize);
-    return TRVL_PRINT_WRITE_REFUSED;
-  } catch (const std::bad_alloc&) {
-    tell(trv::texts::kOutOfMemory, error, errorSize);
-  } catch (const std::exception& e) {
-    tell(e.what(), error, errorSize);
-  } catch (...) {
-    tell(trv::texts::kUnknownFailure, error, errorSize);
-  }
-  return TRVL_PRINT_FAILED;
-}
+using trv::guarded;
+using trv::tellReason;
+using trv::WriteRefused;
 
 TrvlPrinter* openPrinter(TrvlSaved saved, void* context, char* error, size_t errorSize) {
   std::unique_ptr<TrvlPrinter> printer;

@@ -6,42 +6,18 @@
 #include <exception>
 #include <string>
 
-#include "print/modules.h"
-#include "print/print_module.h"
-#include "print/printer_texts.h"
+#include "print/module_entry.h"
 
 namespace trv {
 
 namespace {
 
-constexpr size_t kReasonSize = 512;
 // The bytes of a job that a device holds back before it hands them on.
 constexpr size_t kPdfPiece = 64 * 1024;
 
-// The module's table; a module that cannot be loaded, or is of another
-// version, is a printer failure.
+// The module's table.
 const TrvlPrintInterface& printModule() {
-  TrvlPrintModule entry = nullptr;
-  try {
-    entry = reinterpret_cast<TrvlPrintModule>(moduleEntry(kPrintModule, kPrintModuleEntry));
-  } catch (const ModuleError& e) {
-    throw PrinterFailure(texts::kNoPrintSide + std::string(e.what()));
-  }
-  const TrvlPrintInterface* table = entry(TRVL_PRINT_VERSION);
-  if (!table) {
-    throw PrinterFailure(texts::kNoPrintSide + std::string(kPrintModule) +
-                         texts::kOtherPrintModule);
-  }
-  return *table;
-}
-
-// Calls a function of the module that reports a status, the reason of a
-// failure thrown as a printer failure.
-template <typename Function, typename... Arguments>
-void call(Function function, Arguments... arguments) {
-  char reason[kReasonSize];
-  reason[0] = '\0';
-  if (function(arguments..., reason, sizeof reason) != TRVL_PRINT_OK) throw PrinterFailure(reason);
+  return moduleTable<TrvlPrintInterface>(kPrintModule, kPrintModuleEntry, TRVL_PRINT_VERSION);
 }
 
 void noteSaved(void* saved, const char* file) {
@@ -55,7 +31,7 @@ void noteSaved(void* saved, const char* file) {
 class ModulePrinter : public PrinterDevice {
  public:
   ModulePrinter(const TrvlPrintInterface& module, SavedPrintouts& saved) : module_(module) {
-    char reason[kReasonSize] = "";
+    char reason[kModuleReasonSize] = "";
     printer_ = module_.openPrinter(noteSaved, &saved, reason, sizeof reason);
     if (!printer_) throw PrinterFailure(reason);
   }
@@ -64,14 +40,14 @@ class ModulePrinter : public PrinterDevice {
   ModulePrinter& operator=(const ModulePrinter&) = delete;
 
   void nameJob(std::string_view title) override {
-    call(module_.nameJob, printer_, title.data(), title.size());
+    callModule(module_.nameJob, printer_, title.data(), title.size());
   }
   void write(std::string_view bytes) override {
-    call(module_.write, printer_, bytes.data(), bytes.size());
+    callModule(module_.write, printer_, bytes.data(), bytes.size());
   }
-  void flush() override { call(module_.flush, printer_); }
-  void endJob() override { call(module_.endJob, printer_); }
-  void abandonJob() override { call(module_.abandonJob, printer_); }
+  void flush() override { callModule(module_.flush, printer_); }
+  void endJob() override { callModule(module_.endJob, printer_); }
+  void abandonJob() override { callModule(module_.abandonJob, printer_); }
 
  private:
   const TrvlPrintInterface& module_;
@@ -125,7 +101,7 @@ class PdfPrinter : public PrinterDevice {
  public:
   explicit PdfPrinter(std::function<void(std::string_view)> out)
       : module_(printModule()), out_(std::move(out)) {
-    char reason[kReasonSize] = "";
+    char reason[kModuleReasonSize] = "";
     pdf_ = module_.openPdf(take, this, reason, sizeof reason);
     if (!pdf_) throw PrinterFailure(reason);
   }
@@ -165,7 +141,7 @@ class PdfPrinter : public PrinterDevice {
 
   template <typename Function, typename... Arguments>
   void guarded(Function function, Arguments... arguments) {
-    char reason[kReasonSize];
+    char reason[kModuleReasonSize];
     reason[0] = '\0';
     const int status = function(pdf_, arguments..., reason, sizeof reason);
     if (status == TRVL_PRINT_WRITE_REFUSED && refusal_) std::rethrow_exception(refusal_);

@@ -3,15 +3,12 @@
 // status and a reason.
 #include "print/queue_module.h"
 
-#include <cstring>
-#include <exception>
 #include <memory>
-#include <new>
 #include <string_view>
 #include <type_traits>
 
+#include "print/module_entry.h"
 #include "print/print_queue.h"
-#include "print/printer_texts.h"
 
 struct TrvlQueue {
   std::unique_ptr<trv::PrintQueue> queue;
@@ -19,30 +16,12 @@ struct TrvlQueue {
 
 namespace {
 
-void tell(const char* reason, char* error, size_t errorSize) {
-  if (errorSize == 0) return;
-  std::strncpy(error, reason, errorSize - 1);
-  error[errorSize - 1] = '\0';
-}
-
-template <typename Work>
-int guarded(Work&& work, char* error, size_t errorSize) {
-  try {
-    work();
-    return TRVL_PRINT_OK;
-  } catch (const std::bad_alloc&) {
-    tell(trv::texts::kOutOfMemory, error, errorSize);
-  } catch (const std::exception& e) {
-    tell(e.what(), error, errorSize);
-  } catch (...) {
-    tell(trv::texts::kUnknownFailure, error, errorSize);
-  }
-  return TRVL_PRINT_FAILED;
-}
+using trv::guarded;
+using trv::tellReason;
 
 TrvlQueue* find(int connectTimeoutMs, char* error, size_t errorSize) {
   std::unique_ptr<TrvlQueue> found;
-  tell("", error, errorSize);
+  tellReason("", error, errorSize);
   guarded(
       [&] {
         std::unique_ptr<trv::PrintQueue> queue = trv::findCupsQueue(connectTimeoutMs);

@@ -3,37 +3,16 @@
 // PrinterFailure.
 #include <string>
 
-#include "pc/printer.h"
-#include "print/modules.h"
+#include "print/module_entry.h"
 #include "print/print_queue.h"
-#include "print/printer_texts.h"
 #include "print/queue_module.h"
 
 namespace trv {
 
 namespace {
 
-constexpr size_t kReasonSize = 512;
-
 const TrvlQueueInterface& queueModule() {
-  TrvlQueueModule entry = nullptr;
-  try {
-    entry = reinterpret_cast<TrvlQueueModule>(moduleEntry(kQueueModule, kQueueModuleEntry));
-  } catch (const ModuleError& e) {
-    throw PrinterFailure(texts::kNoPrintSide + std::string(e.what()));
-  }
-  const TrvlQueueInterface* table = entry(TRVL_QUEUE_VERSION);
-  if (!table) {
-    throw PrinterFailure(texts::kNoPrintSide + std::string(kQueueModule) +
-                         texts::kOtherPrintModule);
-  }
-  return *table;
-}
-
-template <typename Function, typename... Arguments>
-void call(Function function, Arguments... arguments) {
-  char reason[kReasonSize] = "";
-  if (function(arguments..., reason, sizeof reason) != TRVL_PRINT_OK) throw PrinterFailure(reason);
+  return moduleTable<TrvlQueueInterface>(kQueueModule, kQueueModuleEntry, TRVL_QUEUE_VERSION);
 }
 
 class ModuleQueue : public PrintQueue {
@@ -46,12 +25,12 @@ class ModuleQueue : public PrintQueue {
 
   bool raw() const override { return module_.raw(queue_) != 0; }
   void startJob(const std::string& title, bool pdf) override {
-    call(module_.startJob, queue_, title.c_str(), pdf ? 1 : 0);
+    callModule(module_.startJob, queue_, title.c_str(), pdf ? 1 : 0);
   }
   void writeJob(std::string_view bytes) override {
-    call(module_.writeJob, queue_, bytes.data(), bytes.size());
+    callModule(module_.writeJob, queue_, bytes.data(), bytes.size());
   }
-  void finishJob() override { call(module_.finishJob, queue_); }
+  void finishJob() override { callModule(module_.finishJob, queue_); }
   void cancelJob() override { module_.cancelJob(queue_); }
 
  private:
@@ -63,7 +42,7 @@ class ModuleQueue : public PrintQueue {
 
 std::unique_ptr<PrintQueue> findQueueThroughModule(int connectTimeoutMs) {
   const TrvlQueueInterface& module = queueModule();
-  char reason[kReasonSize] = "";
+  char reason[kModuleReasonSize] = "";
   TrvlQueue* queue = module.find(connectTimeoutMs, reason, sizeof reason);
   if (!queue) {
     if (reason[0] != '\0') throw PrinterFailure(reason);

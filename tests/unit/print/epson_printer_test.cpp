@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "print/pdf_document.h"
-#include "tests/unit/pdf_text.h"
+#include "tests/unit/print/printed_job.h"
 #include "tests/unit/test_support.h"
 
 namespace trv {
@@ -27,27 +27,8 @@ constexpr double kCondensed = 4.2;
 constexpr double kDoubleWide = 14.4;
 constexpr double kElite = 6.0;
 
-class EpsonPrinterTest : public ::testing::Test {
- protected:
-  std::vector<PdfWord> print(std::string_view job, Paper paper = Paper::Letter) {
-    test::writeFile(pdf(), renderPdf(printEpson(job, paper), paper, findFallbackFonts()));
-    return test::pdfWordsOfFile(pdf());
-  }
-  std::filesystem::path pdf() const { return dir.path() / "job.pdf"; }
-
-  test::TempDir dir;
-};
-
-// "L001\r\n" ... up to the last number.
-std::string numberedLines(int first, int last) {
-  std::string job;
-  char line[16];
-  for (int n = first; n <= last; ++n) {
-    std::snprintf(line, sizeof line, "L%03d\r\n", n);
-    job += line;
-  }
-  return job;
-}
+using EpsonPrinterTest = test::PrintedJobTest;
+using test::numberedLines;
 
 struct Placed {
   std::string text;

@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "tests/chart_job.h"
-#include "tests/unit/pdf_text.h"
+#include "tests/unit/print/printed_job.h"
 #include "tests/unit/test_support.h"
 
 namespace trv {
@@ -22,28 +22,8 @@ using test::PdfWord;
 using test::wordAt;
 using namespace std::string_literals;
 
-class PdfDocumentTest : public ::testing::Test {
- protected:
-  std::vector<PdfWord> print(std::string_view job, Paper paper = Paper::Letter,
-                             const PdfFonts& fonts = findFallbackFonts()) {
-    test::writeFile(pdf(), renderPdf(printEpson(job, paper), paper, fonts));
-    return test::pdfWordsOfFile(pdf());
-  }
-  std::filesystem::path pdf() const { return dir.path() / "job.pdf"; }
-
-  test::TempDir dir;
-};
-
-// "L001\r\n" ... up to the last number.
-std::string numberedLines(int first, int last) {
-  std::string job;
-  char line[16];
-  for (int n = first; n <= last; ++n) {
-    std::snprintf(line, sizeof line, "L%03d\r\n", n);
-    job += line;
-  }
-  return job;
-}
+using PdfDocumentTest = test::PrintedJobTest;
+using test::numberedLines;
 
 // Every print mode, a sheet left blank, and form feeds at the end.
 std::string modesJob() {

@@ -95,6 +95,10 @@ LinkedPlace placeUnderLinkRules(const std::string& path) {
   putInFront(names, path, false);
   if (names.empty()) names.push_back({".", false});
   int links = 0;
+  // What the kernel finds at the end of the last link taken, following it
+  // as it would: only to name the refusal of a link whose text names
+  // nothing the walk can open (a pipe's or a socket's, under /proc).
+  bool linkEndsAtNoFile = false;
   while (!names.empty()) {
     const PathName name = std::move(names.front());
     names.pop_front();
@@ -105,7 +109,7 @@ LinkedPlace placeUnderLinkRules(const std::string& path) {
       // name of the path itself is a place for a new file.
       if (errno != ENOENT) return place;
       if (name.fromLink) {
-        place.refusal = LinkRefusal::ToNothing;
+        place.refusal = linkEndsAtNoFile ? LinkRefusal::ToNoOrdinaryFile : LinkRefusal::ToNothing;
       } else if (last) {
         place.directory = std::move(directory);
         place.name = name.text;
@@ -126,6 +130,9 @@ LinkedPlace placeUnderLinkRules(const std::string& path) {
         return place;
       }
       if (!readLinkText(step.get(), text)) return place;
+      struct stat end {};
+      linkEndsAtNoFile = ::fstatat(directory.get(), name.text.c_str(), &end, 0) == 0 &&
+                         !S_ISREG(end.st_mode) && !S_ISDIR(end.st_mode);
       if (!text.empty() && text.front() == '/') {
         directory = directoryAt("/");
         if (!directory) return place;

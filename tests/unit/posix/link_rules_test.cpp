@@ -158,6 +158,21 @@ TEST(LinkRules, ThePlaceOfAFileIsTheEndOfItsChain) {
   EXPECT_EQ(errno, ENOENT);
 }
 
+// A descriptor's link under /proc names a pipe by a text that is no path
+// (as /dev/stdout does when the output goes to a pipe): told as a link to
+// something that is not an ordinary file, not as one to a missing file.
+TEST(LinkRules, ALinkToAnUnnamedPipeIsToNoOrdinaryFile) {
+  TempDir dir;
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string descriptor = "/proc/self/fd/" + std::to_string(ends[1]);
+  fs::create_symlink(descriptor, "OUT");
+  EXPECT_EQ(placeUnderLinkRules(descriptor).refusal, LinkRefusal::ToNoOrdinaryFile);
+  EXPECT_EQ(placeUnderLinkRules("OUT").refusal, LinkRefusal::ToNoOrdinaryFile);
+  ::close(ends[0]);
+  ::close(ends[1]);
+}
+
 // A pipe or a device named without a link is opened as it is, for the
 // readers and writers that decide what to do with it.
 TEST(LinkRules, APipeNamedDirectlyIsOpened) {

@@ -10,7 +10,7 @@
 PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
             libbenchmark-dev libvterm-dev libdeflate-dev zlib1g-dev libcups2-dev \
             poppler-utils qpdf cups cups-client cups-bsd fonts-dejavu-core \
-            libcairo2-dev libcli11-dev nlohmann-json3-dev rapidjson-dev libical-dev libxml2-dev libfontconfig-dev \
+            libcairo2-dev libpng-dev libcli11-dev nlohmann-json3-dev rapidjson-dev libical-dev libxml2-dev libfontconfig-dev \
             dpkg-dev file man-db desktop-file-utils locales clang libclang-rt-14-dev python3-jsonschema \
             lintian mandoc librsvg2-bin
 BUILD := build

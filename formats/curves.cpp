@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <vector>
 
 #include "compose/chart_texts.h"
 #include "core/cp437.h"
@@ -86,8 +87,16 @@ constexpr double kSmallestMark = 2;
 constexpr double kOneDayDot = 3;
 // The days stand far enough apart for curved pieces.
 constexpr double kCurvedDayWidth = 2;
-// So close that a column of pixels holds several days.
+// So close that a column of pixels holds several days: there the
+// comparison's curves are drawn as the span of their values in each column.
 constexpr double kEnvelopeDayWidth = 0.5;
+// So close that each column holds more than half the shortest cycle, from
+// its peak to its valley: there the chart's curves, which swing from peak
+// to valley in each column, are drawn as their span in each column, which
+// looks as their days drawn one by one would, a solid block. Between the
+// two the chart keeps a line through every day, whose crossings a span in
+// each column would turn into blotches.
+constexpr double kChartEnvelopeDayWidth = 1.0 / 16;
 // Room between two date labels beyond their own width.
 constexpr double kLabelGap = 16;
 // Every day gets a tick when the days are at least this far apart.
@@ -160,9 +169,7 @@ struct Frame {
   std::vector<Entry> legend;
   bool criticalDays;  // marked, and told in the legend
   ValueScale scale;
-  // Where many days share a column of pixels, each curve is drawn as the
-  // span of its values in each column rather than as a point a day.
-  bool envelope;
+  double envelopeDayWidth;  // the curves are drawn as envelopes below it
 };
 
 // The values of the curves, day by day from the first day of the span.
@@ -251,6 +258,7 @@ class Drawing {
     return middle - (value - centre) / (scale.top - centre) * panelHeight_ / 2;
   }
   double plotBottom() const { return panelTop(panels_ - 1) + panelHeight_; }
+  bool dense() const { return dayWidth_ < frame_.envelopeDayWidth; }
 
   void title() {
     canvas_.text(frame_.title, {kPlotLeft, kTitleBaseline}, kTitleSize, true, 0, kInk);
@@ -377,7 +385,7 @@ class Drawing {
   void curve(size_t s) {
     const size_t born = values_.firstDay(s);
     if (born >= count_) return;
-    if (frame_.envelope && dayWidth_ < kEnvelopeDayWidth) {
+    if (dense()) {
       envelope(s, born);
       return;
     }
@@ -408,47 +416,38 @@ class Drawing {
     canvas_.endCurve();
   }
 
-  // The curve as a path down and up through each column of pixels, from
-  // the highest to the lowest value of its days there.
+  // The curve as the span of its values in each column of pixels.
   void envelope(size_t s, size_t born) {
     const Series& series = series_[s];
-    bool started = false;
-    double column = -1;
-    double high = 0;  // the least y, the highest value
-    double low = 0;
-    const auto put = [&] {
-      const Point top{column + 0.5, high};
-      if (started) {
-        canvas_.lineTo(top);
-      } else {
-        canvas_.beginCurve(series.colour, curveWidth_, top);
-        started = true;
-      }
-      canvas_.lineTo({column + 0.5, low});
-    };
+    std::vector<Column> columns;
     for (size_t i = born; i < count_; ++i) {
       const double x = std::floor(xOf(i));
       const double y = yOf(values_.value(s, i), series.panel);
-      if (x != column) {
-        if (column >= 0) put();
-        column = x;
-        high = low = y;
+      if (columns.empty() || x != columns.back().x) {
+        columns.push_back({x, y, y});
       } else {
-        high = std::min(high, y);
-        low = std::max(low, y);
+        columns.back().top = std::min(columns.back().top, y);
+        columns.back().bottom = std::max(columns.back().bottom, y);
       }
     }
-    put();
-    canvas_.endCurve();
+    canvas_.envelope(series.colour, curveWidth_, columns);
   }
 
   // Each marked day's mark on its curve.
   void markedDays(size_t s) {
     const Series& series = series_[s];
+    const bool dense = this->dense();
+    std::vector<Point> centres;
     for (size_t i = values_.firstDay(s); i < count_; ++i) {
       if (!values_.marked(s, i)) continue;
-      canvas_.mark({xOf(i), yOf(values_.value(s, i), series.panel)}, markRadius_, series.colour);
+      const Point centre{xOf(i), yOf(values_.value(s, i), series.panel)};
+      if (dense) {
+        centres.push_back(centre);
+      } else {
+        canvas_.mark(centre, markRadius_, series.colour);
+      }
     }
+    if (dense) canvas_.denseMarks(centres, markRadius_, series.colour);
   }
 
   const Frame& frame_;
@@ -519,7 +518,7 @@ class ChartValues : public SeriesValues {
 
 Frame chartFrame(const DataChart& chart) {
   const bool multi = chart.persons.size() > 1;
-  Frame frame{{}, {}, {}, multi, {}, true, cycleScale(), false};
+  Frame frame{{}, {}, {}, multi, {}, true, cycleScale(), kChartEnvelopeDayWidth};
   std::string names;
   for (const DataPerson& person : chart.persons) {
     if (!names.empty()) names += text::kNamesJoin;
@@ -579,7 +578,7 @@ class ComparisonValues : public SeriesValues {
 };
 
 Frame comparisonFrame(const DataComparison& comparison) {
-  Frame frame{{}, {}, {""}, false, {}, false, comparisonScale(), true};
+  Frame frame{{}, {}, {""}, false, {}, false, comparisonScale(), kEnvelopeDayWidth};
   frame.title = cp437TextToUtf8(text::kComparisonTitle + toUpper(comparison.first.name) +
                                 text::kComparisonJoin + toUpper(comparison.second.name));
   frame.subtitle = spanText(comparison.from, comparison.days);

@@ -1,6 +1,8 @@
 // The chart as curves: each cycle drawn day by day over the span, with the
 // median line, the dates along the axis, the critical days marked, today
-// marked where it falls in the span, a title and a legend. One person's
+// marked where it falls in the span, a title and a legend; a curve whose
+// days stand closer than a pixel is drawn as the span of its values in each
+// column of pixels. One person's
 // cycles share one panel, a colour each; several persons get a panel per
 // cycle, a colour each. Nothing is drawn before a person's birthdate. The
 // comparison of two persons over a span is drawn the same way.
@@ -45,6 +47,12 @@ struct Point {
   double x, y;
 };
 
+// The span of a curve's values in a column of pixels: the column's left
+// edge, and the least and the greatest y of its days there.
+struct Column {
+  double x, top, bottom;
+};
+
 // Where the picture is drawn. Text is UTF-8; align 0, 0.5 or 1 puts the
 // text's left end, middle or right end at x.
 class CurveCanvas {
@@ -60,6 +68,12 @@ class CurveCanvas {
   virtual void lineTo(Point to) = 0;
   virtual void curveTo(Point c1, Point c2, Point to) = 0;
   virtual void endCurve() = 0;
+  // A curve so dense that each column of pixels holds several of its days,
+  // as the span of its values in each column, from left to right.
+  virtual void envelope(const Rgb& colour, double width, std::span<const Column> columns) = 0;
+  // The marks on such a curve, which stand so close that they overlap: a
+  // canvas may place them to a fraction of a pixel.
+  virtual void denseMarks(std::span<const Point> centres, double radius, const Rgb& colour) = 0;
   virtual void end() = 0;
 
  protected:

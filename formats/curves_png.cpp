@@ -1,15 +1,19 @@
 // The cairo canvas of the curves, and the PNG drawn on it (in the pictures
-// module).
+// module), whose file png_file.h writes.
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "formats/curves_texts.h"
 #include "formats/pictures.h"
+#include "formats/png_file.h"
 
 namespace trv {
 
@@ -19,6 +23,17 @@ struct SurfaceDestroy {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
+
+// A filled circle ringed in white.
+void drawMark(cairo_t* cr, Point at, double radius, const Rgb& colour) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, at.x, at.y, radius, 0, 2 * std::numbers::pi);
+  cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_set_line_width(cr, radius / 3);
+  cairo_stroke(cr);
+}
 
 void check(cairo_status_t status) {
   if (status != CAIRO_STATUS_SUCCESS) {
@@ -65,13 +80,33 @@ class CairoCanvas : public CurveCanvas {
   }
 
   void mark(Point at, double radius, const Rgb& colour) override {
-    cairo_new_sub_path(cr_);
-    cairo_arc(cr_, at.x, at.y, radius, 0, 2 * std::numbers::pi);
-    source(colour);
-    cairo_fill_preserve(cr_);
-    cairo_set_source_rgb(cr_, 1, 1, 1);
-    cairo_set_line_width(cr_, radius / 3);
-    cairo_stroke(cr_);
+    drawMark(cr_, at, radius, colour);
+  }
+
+  // Each mark placed to an eighth of a pixel: drawn once for each eighth
+  // on a small picture of its own, then painted from there wherever it
+  // falls, as thousands of marks drawn one by one would cost a path
+  // filled and stroked each.
+  void denseMarks(std::span<const Point> centres, double radius, const Rgb& colour) override {
+    constexpr double kSteps = 8;
+    const double half = std::ceil(radius * 7 / 6) + 1;  // beyond the ring
+    const int side = static_cast<int>(2 * half) + 1;
+    std::vector<Surface> drawn(static_cast<size_t>(kSteps * kSteps));
+    for (const Point& centre : centres) {
+      const Point at{std::round(centre.x * kSteps) / kSteps,
+                     std::round(centre.y * kSteps) / kSteps};
+      const Point pixel{std::floor(at.x), std::floor(at.y)};
+      const Point phase = {at.x - pixel.x, at.y - pixel.y};
+      Surface& mark = drawn[static_cast<size_t>(phase.y * kSteps * kSteps + phase.x * kSteps)];
+      if (!mark) {
+        mark.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
+        cairo_t* cr = cairo_create(mark.get());
+        drawMark(cr, {half + phase.x, half + phase.y}, radius, colour);
+        cairo_destroy(cr);
+      }
+      cairo_set_source_surface(cr_, mark.get(), pixel.x - half, pixel.y - half);
+      cairo_paint(cr_);
+    }
   }
 
   void beginCurve(const Rgb& colour, double width, Point first) override {
@@ -86,6 +121,25 @@ class CairoCanvas : public CurveCanvas {
   void endCurve() override {
     source(colour_);
     cairo_stroke(cr_);
+  }
+  // A bar of the curve's width above and below its span in each column,
+  // met halfway by its neighbour where the curve leaps between them: all
+  // filled at once, as bars on whole pixels fill fast where a path down
+  // and up every column, stroked, would cost a scan of every line it
+  // crosses.
+  void envelope(const Rgb& colour, double width, std::span<const Column> columns) override {
+    for (size_t k = 0; k < columns.size(); ++k) {
+      double top = columns[k].top;
+      double bottom = columns[k].bottom;
+      for (const size_t n : {k - 1, k + 1}) {
+        if (n >= columns.size()) continue;  // before the first, after the last
+        top = std::min(top, (columns[k].top + columns[n].bottom) / 2);
+        bottom = std::max(bottom, (columns[k].bottom + columns[n].top) / 2);
+      }
+      cairo_rectangle(cr_, columns[k].x, top - width / 2, 1, bottom - top + width);
+    }
+    source(colour);
+    cairo_fill(cr_);
   }
   void end() override {}
 
@@ -116,18 +170,9 @@ void drawPng(const CurveOptions& options, const std::function<void(CurveCanvas&)
   const cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   check(status);
-  struct Writer {
-    int (*write)(void*, const unsigned char*, size_t);
-    void* context;
-  } writer{write, context};
-  check(cairo_surface_write_to_png_stream(
-      surface.get(),
-      [](void* closure, const unsigned char* data, unsigned int length) {
-        const auto* w = static_cast<Writer*>(closure);
-        return w->write(w->context, data, length) == 0 ? CAIRO_STATUS_SUCCESS
-                                                       : CAIRO_STATUS_WRITE_ERROR;
-      },
-      &writer));
+  cairo_surface_flush(surface.get());
+  writePngFile(cairo_image_surface_get_data(surface.get()), options.width, options.height,
+               cairo_image_surface_get_stride(surface.get()), write, context);
 }
 
 }  // namespace

@@ -117,6 +117,21 @@ class SvgCanvas : public CurveCanvas {
 
   void endCurve() override { out_.put("\"/>\n"); }
 
+  // A path down and up through the middle of each column.
+  void envelope(const Rgb& c, double width, std::span<const Column> columns) override {
+    beginCurve(c, width, {columns.front().x + 0.5, columns.front().top});
+    lineTo({columns.front().x + 0.5, columns.front().bottom});
+    for (const Column& column : columns.subspan(1)) {
+      lineTo({column.x + 0.5, column.top});
+      lineTo({column.x + 0.5, column.bottom});
+    }
+    endCurve();
+  }
+
+  void denseMarks(std::span<const Point> centres, double radius, const Rgb& c) override {
+    for (const Point& centre : centres) mark(centre, radius, c);
+  }
+
   void end() override { out_.put("</svg>\n"); }
 
  private:

@@ -234,7 +234,7 @@ TEST(ChartCurves, SvgHasACurveOfOnePointPerDayForEachCycleAndMarksTheCriticalDay
       {{12, 28, 1995}, {1, 1, 1970}, 7, true},
       {{6, 9, 1995}, {1, 1, 1970}, 30, true},
       {{2, 29, 1996}, {2, 29, 1996}, 365, true},
-      {{6, 9, 1995}, {1, 1, 1970}, 32767, false},
+      {{6, 9, 1995}, {1, 1, 1970}, 8000, false},
   };
   constexpr int kPeriods[] = {23, 28, 33};
   for (const Case& c : cases) {
@@ -253,9 +253,6 @@ TEST(ChartCurves, SvgHasACurveOfOnePointPerDayForEachCycleAndMarksTheCriticalDay
       strokes.insert(curve->stroke);
     }
     EXPECT_EQ(strokes.size(), 3u) << "each curve in a colour of its own";
-    if (c.days == 32767) {
-      EXPECT_LT(text.size(), 2'500'000u) << "a reasonable size";
-    }
     if (!c.checkMarks) continue;
     // A mark on each critical day's point of its curve, in its colour, and
     // no other mark on a curve.
@@ -272,6 +269,53 @@ TEST(ChartCurves, SvgHasACurveOfOnePointPerDayForEachCycleAndMarksTheCriticalDay
       }
     }
   }
+}
+
+// Over 32,767 days a column of pixels holds some thirty days: each cycle
+// runs down and up the middle of each column, from the highest to the
+// lowest percentage of its days there, and every critical day keeps its
+// mark.
+TEST(ChartCurves, SvgOfManyYearsGivesTheSpanOfEachColumn) {
+  constexpr int kDays = 32767;
+  const Date birth{1, 1, 1970};
+  const Date first{6, 9, 1995};
+  const std::string text = svgOf(request(first, birth, kDays));
+  EXPECT_LT(text.size(), 1'000'000u);
+  const Svg svg = readSvg(text);
+  const int32_t lived = daysBetween(birth, first);
+  const double dayWidth = (kCurvesWidth - 72.0 - 36) / (kDays - 1);
+  size_t marks = 1;  // the legend's
+  for (int period : {23, 28, 33}) {
+    SCOPED_TRACE(period);
+    // Each column's highest and lowest percentage, and where it stands.
+    std::vector<double> columns, spans;
+    for (int k = 0; k < kDays; ++k) {
+      const double column = std::floor(72 + k * dayWidth);
+      const double p = percent(lived + k, period);
+      if (columns.empty() || columns.back() != column) {
+        columns.push_back(column);
+        spans.insert(spans.end(), {p, p});
+      }
+      spans[spans.size() - 2] = std::max(spans[spans.size() - 2], p);
+      spans.back() = std::min(spans.back(), p);
+      if (critical(lived + k, period)) ++marks;
+    }
+    bool found = false;
+    for (const SvgPath& path : svg.paths) {
+      if (!path.curve || path.points.size() != spans.size()) continue;
+      bool placed = true;
+      for (size_t i = 0; i < path.points.size(); ++i) {
+        placed = placed && std::abs(path.points[i].x - (columns[i / 2] + 0.5)) < kTenth;
+      }
+      const auto [worst, scale] = fit(path.points, spans);
+      found = found || (placed && worst < 2 * kTenth && scale < 0);
+    }
+    EXPECT_TRUE(found);
+  }
+  EXPECT_EQ(std::count_if(svg.paths.begin(), svg.paths.end(),
+                          [](const SvgPath& path) { return path.curve; }),
+            3);
+  EXPECT_EQ(svg.circles.size(), marks);
 }
 
 // The title, the span and the legend are texts a reader can select.

@@ -120,7 +120,7 @@ void EpsonPrinter::feed(std::string_view bytes) {
 
 void EpsonPrinter::finish() {
   split_.clear();
-  if (!sheet_.empty()) nextSheet();
+  if (runs_ > 0) nextSheet();
   blankSheets_ = 0;
 }
 
@@ -232,7 +232,7 @@ int EpsonPrinter::pitch() const {
 // before it.
 void EpsonPrinter::nextSheet() {
   line_ = 0;
-  if (sheet_.empty()) {
+  if (runs_ == 0) {
     ++blankSheets_;
     return;
   }
@@ -240,8 +240,9 @@ void EpsonPrinter::nextSheet() {
     PrintedPage blank;
     out_(blank);
   }
+  sheet_.resize(runs_);
+  runs_ = 0;
   out_(sheet_);
-  sheet_.clear();
 }
 
 void EpsonPrinter::lineFeed() {
@@ -251,7 +252,7 @@ void EpsonPrinter::lineFeed() {
 }
 
 void EpsonPrinter::formFeed() {
-  if (line_ > 0 || !sheet_.empty()) nextSheet();
+  if (line_ > 0 || runs_ > 0) nextSheet();
   x_ = 0;
   modes_.lineDoubleWidth = false;
 }
@@ -275,17 +276,27 @@ void EpsonPrinter::put(std::string_view text) {
     const size_t last = line.find_last_not_of(' ');
     const std::string_view print = line.substr(first, last - first + 1);
     const bool bold = modes_.emphasized || modes_.doubleStrike;
-    PrintedRun* run = sheet_.empty() ? nullptr : &sheet_.back();
+    PrintedRun* run = runs_ == 0 ? nullptr : &sheet_[runs_ - 1];
     const int end = run ? run->x + run->pitch * static_cast<int>(run->text.size()) : 0;
     if (run && run->line == line_ && run->pitch == width && run->bold == bold && x_ >= end &&
         (x_ - end) % width == 0) {
       run->text.append(static_cast<size_t>((x_ - end) / width), ' ');
       run->text.append(print);
     } else {
-      sheet_.push_back(PrintedRun{line_, x_, width, bold, std::string(print)});
+      PrintedRun& added = newRun();
+      added.line = line_;
+      added.x = x_;
+      added.pitch = width;
+      added.bold = bold;
+      added.text.assign(print);
     }
     x_ += width * static_cast<int>(line.size() - first);
   }
+}
+
+PrintedRun& EpsonPrinter::newRun() {
+  if (runs_ == sheet_.size()) sheet_.emplace_back();
+  return sheet_[runs_++];
 }
 
 Paper localePaper() {

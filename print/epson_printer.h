@@ -53,7 +53,8 @@ using PrintedPage = std::vector<PrintedRun>;
 // two pieces is taken whole; one the job ends inside is dropped.
 class EpsonPrinter {
  public:
-  // Takes the sheet the paper left, which it may move away.
+  // Takes the sheet the paper left, which it may move away, or exchange
+  // for the sheet of an earlier page, whose runs the printer uses again.
   using SheetOut = std::function<void(PrintedPage&)>;
   EpsonPrinter(Paper paper, SheetOut out);
   void feed(std::string_view bytes);
@@ -79,11 +80,17 @@ class EpsonPrinter {
   void lineFeed();
   void formFeed();
   void put(std::string_view text);
+  // The next run of the sheet, in the room of a spare one if there is.
+  PrintedRun& newRun();
 
   const int lines_;
   SheetOut out_;
   Modes modes_;
+  // The runs of the sheet, the first runs_ of them in use; those after
+  // them are spare, left by a sheet given back, their text keeping its
+  // room: the runs of a long job take no memory of their own.
   PrintedPage sheet_;
+  size_t runs_ = 0;
   int blankSheets_ = 0;  // empty sheets passed since the last one handed on
   int line_ = 0;
   int x_ = 0;

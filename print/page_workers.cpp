@@ -19,10 +19,10 @@ constexpr int kDeflateLevel = 1;
 // way for each: enough to keep them busy, few enough to keep the memory
 // flat.
 constexpr unsigned kMostWorkers = 2;
-constexpr size_t kPagesPerWorker = 4;
+constexpr size_t kPagesPerWorker = 16;
 // The pages that wait before a worker is woken for them: a worker that
 // takes several at a time sleeps and wakes less often than the pages come.
-constexpr size_t kWakeBatch = 3;
+constexpr size_t kWakeBatch = 12;
 
 unsigned workerCount() {
   const unsigned cores = std::thread::hardware_concurrency();
@@ -71,7 +71,6 @@ void PageWorkers::add(PrintedPage& sheet) {
   }
   if (!page) page = std::make_unique<Page>();
   page->drawn.sheet.swap(sheet);
-  sheet.clear();
   page->state = State::Waiting;
   page->failure = nullptr;
   bool start = false;

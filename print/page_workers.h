@@ -1,7 +1,7 @@
 // The pages of a PDF document drawn and deflated by worker threads while
 // the next sheets come, and handed back in the order they came, a few at a
 // time: a long document costs little more than laying its sheets out, and
-// holds no more than a few pages at once. A document of one page is drawn
+// holds no more than a few dozen pages at once. A document of one page is drawn
 // where it comes, without a thread. The workers see nothing of the program
 // but the pages, and take no signal, so that every handler runs in the
 // program's thread.
@@ -74,7 +74,8 @@ class PageWorkers {
   PageWorkers(const PageWorkers&) = delete;
   PageWorkers& operator=(const PageWorkers&) = delete;
 
-  // Takes the sheet as the next page; the sheet is left empty.
+  // Takes the sheet as the next page, and gives back in its place the
+  // sheet of a page handed back before, or an empty one.
   void add(PrintedPage& sheet);
   // Hands each page drawn and deflated to done, in the order they were
   // added: those done already, waiting only while too many are under way,

@@ -45,7 +45,8 @@ class PdfDocument {
   PdfDocument& operator=(const PdfDocument&) = delete;
 
   // Takes the sheet as the next page, to be drawn and written out while the
-  // next ones come (the sheet moved away, or copied). Throws what drawing
+  // next ones come (the sheet moved away, the sheet of an earlier page
+  // left in its place, or copied). Throws what drawing
   // an earlier page threw, such as std::runtime_error when it could not be
   // compressed.
   void addPage(const PrintedPage& sheet);

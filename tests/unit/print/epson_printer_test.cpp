@@ -253,13 +253,29 @@ TEST_F(EpsonPrinterTest, ChartWithCoverSheet) {
 }
 
 // The sheets of every job are the same whether the job comes whole or a
-// byte at a time: runs of print of every length around the sixteen bytes
+// byte at a time, and whether the sheets taken are given back for others:
+// runs of print of every length around the sixteen bytes
 // the printer reads at a time, with the controls, escape sequences and
 // code page 437 characters of printed jobs at every place.
 std::vector<PrintedPage> sheetsByteAtATime(std::string_view job) {
   std::vector<PrintedPage> sheets;
   EpsonPrinter printer(Paper::Letter, [&sheets](PrintedPage& sheet) { sheets.push_back(sheet); });
   for (char c : job) printer.feed(std::string_view(&c, 1));
+  printer.finish();
+  return sheets;
+}
+
+// As the PDF document takes them: each sheet exchanged for one with runs
+// of its own, many or one, whose room the printer uses again.
+std::vector<PrintedPage> sheetsExchanged(std::string_view job) {
+  std::vector<PrintedPage> sheets;
+  const PrintedPage many(100, PrintedRun{5, 24, 7, true, std::string(90, '#')});
+  const PrintedPage one = {PrintedRun{65, 900, 24, true, "#"}};
+  EpsonPrinter printer(Paper::Letter, [&](PrintedPage& sheet) {
+    sheets.push_back(sheet);
+    sheet = sheets.size() % 2 ? many : one;
+  });
+  printer.feed(job);
   printer.finish();
   return sheets;
 }
@@ -276,7 +292,7 @@ std::string described(const std::vector<PrintedPage>& sheets) {
   return text;
 }
 
-TEST(EpsonPrinterPieces, AJobGivesItsSheetsWholeOrByteByByte) {
+TEST(EpsonPrinterPieces, AJobGivesItsSheetsWholeOrByteByByteOrExchanged) {
   const std::vector<std::string> pieces = {"\r\n",
                                            "\f",
                                            "\t",
@@ -300,8 +316,9 @@ TEST(EpsonPrinterPieces, AJobGivesItsSheetsWholeOrByteByByte) {
       for (int c = length(random); c > 0; --c) job += static_cast<char>('A' + c % 26);
       job += pieces[which(random)];
     }
-    ASSERT_EQ(described(printEpson(job, Paper::Letter)), described(sheetsByteAtATime(job)))
-        << testing::PrintToString(job);
+    const std::string sheets = described(printEpson(job, Paper::Letter));
+    ASSERT_EQ(sheets, described(sheetsByteAtATime(job))) << testing::PrintToString(job);
+    ASSERT_EQ(sheets, described(sheetsExchanged(job))) << testing::PrintToString(job);
   }
 }
 

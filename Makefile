@@ -5,14 +5,17 @@
 # build under PREFIX (and DESTDIR), `make package` makes the Debian package.
 # `make fuzz` builds the fuzz targets of fuzz/ with clang and runs each for
 # FUZZ_SECONDS; `make test-clang` builds the whole tree with clang and runs
-# the unit tests.
+# the unit tests. The browser side's npm packages (web/package-lock.json) are
+# installed into web/node_modules with `npm ci` when they are missing or
+# older than the lock.
 
 PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
             libbenchmark-dev libvterm-dev libdeflate-dev zlib1g-dev libcups2-dev \
             poppler-utils qpdf cups cups-client cups-bsd fonts-dejavu-core \
             libcairo2-dev libpng-dev libcli11-dev nlohmann-json3-dev rapidjson-dev libical-dev libxml2-dev libfontconfig-dev \
             dpkg-dev file man-db desktop-file-utils locales clang libclang-rt-14-dev python3-jsonschema \
-            lintian mandoc librsvg2-bin
+            lintian mandoc librsvg2-bin \
+            libboost1.81-dev libboost-url1.81-dev libssl-dev nodejs chromium wrk
 BUILD := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
@@ -41,6 +44,17 @@ setup:
 	    echo "Install them with: sudo apt-get install$$missing"; \
 	    exit 1; \
 	  fi; \
+	fi
+	@# Debian's npm, unless the nodejs installed brings its own.
+	@if ! command -v npm >/dev/null; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm; \
+	  else \
+	    echo "Missing Debian package: npm"; echo "Install it with: sudo apt-get install npm"; exit 1; \
+	  fi; \
+	fi
+	@if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then \
+	  echo "npm ci in web/"; (cd web && npm ci --no-audit --no-fund --loglevel=error); \
 	fi
 
 build: setup

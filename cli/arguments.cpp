@@ -2,6 +2,8 @@
 // knows them, then each value checked and turned into the command's own.
 #include "cli/arguments.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
@@ -55,6 +57,10 @@ struct Typed {
   TypedValue size;
   TypedValue count;
   TypedValue within;
+  TypedValue listen;
+  TypedValue sessions;
+  TypedValue cert;
+  TypedValue key;
   bool cover = false;
   bool print = false;
   TypedValue printer;
@@ -345,6 +351,51 @@ NamesRemoveCommand namesRemoveCommand(const Typed& typed) {
   return {numberIn(texts::kEntry, typed.arguments[0], 1, kNameEntries, texts::kEntryRange)};
 }
 
+// --listen ADDRESS:PORT, the address an IPv4 or IPv6 one ([::1]:8437).
+void readListen(const TypedValue& typed, ServeSettings& settings) {
+  const std::string& text = typed.text;
+  const size_t colon = text.rfind(':');
+  std::string address = colon == std::string::npos ? "" : text.substr(0, colon);
+  if (address.size() >= 2 && address.front() == '[' && address.back() == ']') {
+    address = address.substr(1, address.size() - 2);
+  }
+  unsigned char bytes[16];
+  const bool v4 = address.find(':') == std::string::npos;
+  if (address.empty() || inet_pton(v4 ? AF_INET : AF_INET6, address.c_str(), bytes) != 1 ||
+      (!v4 && text.front() != '[')) {
+    throw UsageError(named(texts::kListenOption, text) + texts::kListenForm);
+  }
+  settings.address = address;
+  settings.port =
+      numberIn(texts::kListenOption, text.substr(colon + 1), 0, 65535, texts::kPortRange);
+  settings.listenGiven = true;
+}
+
+ServeCommand serveCommand(const Typed& typed) {
+  if (!typed.arguments.empty()) {
+    throw UsageError(named(texts::kArgument, typed.arguments[0]) + texts::kServeTakesNone);
+  }
+  ServeCommand serve;
+  if (typed.listen.given()) readListen(typed.listen, serve.settings);
+  if (typed.sessions.given()) {
+    serve.settings.sessions = numberIn(texts::kSessionsOption, typed.sessions.text, 1,
+                                       kServeMostSessions, texts::kSessionsRange);
+  }
+  if (typed.cert.given() != typed.key.given()) {
+    throw UsageError(std::string(typed.cert.given() ? texts::kCertOption : texts::kKeyOption) +
+                     texts::kCertAndKey);
+  }
+  for (const TypedValue* file : {&typed.cert, &typed.key}) {
+    if (file->given() && file->text.empty()) {
+      throw UsageError(named(file == &typed.cert ? texts::kCertOption : texts::kKeyOption, "") +
+                       texts::kFileMissing);
+    }
+  }
+  serve.settings.certFile = typed.cert.text;
+  serve.settings.keyFile = typed.key.text;
+  return serve;
+}
+
 // An option of one value. The reader keeps each value given (refuseRepeated
 // refuses a second one).
 void addValue(ArgumentCommand& command, std::string_view names, TypedValue& value) {
@@ -481,6 +532,13 @@ Command parseCommandLine(std::span<const std::string> arguments, const Date& tod
   ArgumentCommand& remove = names.addCommand(texts::kRemove);
   remove.addPositional("N", typed.arguments);
 
+  ArgumentCommand& serve = app.addCommand(texts::kServe);
+  serve.addPositional("ARGUMENT", typed.arguments);
+  addValue(serve, "--listen", typed.listen);
+  addValue(serve, "--sessions", typed.sessions);
+  addValue(serve, "--cert", typed.cert);
+  addValue(serve, "--key", typed.key);
+
   try {
     switch (app.read({arguments.begin(), arguments.end()})) {
       case ArgumentsRead::Help:
@@ -514,6 +572,8 @@ Command parseCommandLine(std::span<const std::string> arguments, const Date& tod
     command = namesAddCommand(typed, today);
   } else if (remove.parsed()) {
     command = namesRemoveCommand(typed);
+  } else if (serve.parsed()) {
+    command = serveCommand(typed);
   } else if (names.parsed()) {
     command = NamesListCommand{
         formatOf(texts::kNames, typed.format, {Format::Text, Format::Csv, Format::Json})};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/person.h"
+#include "cli/serve_settings.h"
 #include "compose/chart.h"
 #include "core/calendar.h"
 #include "core/trend.h"
@@ -94,10 +95,15 @@ struct NamesAddCommand {
 struct NamesRemoveCommand {
   int entry = 0;
 };
+// trvl serve: the program and the commands in a browser.
+struct ServeCommand {
+  ServeSettings settings;
+};
 
 using Command =
     std::variant<InteractiveCommand, ShowTextCommand, ChartCommand, ForecastCommand, CompatCommand,
-                 NextCommand, NamesListCommand, NamesAddCommand, NamesRemoveCommand>;
+                 NextCommand, NamesListCommand, NamesAddCommand, NamesRemoveCommand,
+                 ServeCommand>;
 
 // The command the arguments (those after the program's name) give, with
 // "today" and the dates left out read as today. Throws UsageError.

@@ -23,7 +23,7 @@ struct Help {
   std::string_view examples;
 };
 
-constexpr std::array<Help, 8> kHelps = {{
+constexpr std::array<Help, 9> kHelps = {{
     {"trvl",
      "Usage: trvl [--mono]              the interactive program (in monochrome)\n"
      "       trvl COMMAND [ARGUMENTS]   one chart, forecast or comparison, or the names\n"
@@ -39,6 +39,7 @@ constexpr std::array<Help, 8> kHelps = {{
      "  next PERSON [QUESTION]  the next critical, high or low days, or the best\n"
      "                          or worst days of a span\n"
      "  names                   list, add or remove the names of NAMES.DAT\n"
+     "  serve                   the program and these commands in a web browser\n"
      "  help [COMMAND]          this help, or the help of a command\n"
      "\n"
      "Options:\n"
@@ -253,6 +254,28 @@ constexpr std::array<Help, 8> kHelps = {{
      false,
      "  trvl names add \"Bob Day\" 07-04-1968 --entry 12\n"
      "  trvl names remove 12\n"},
+    {"trvl serve",
+     "Usage: trvl serve [--listen ADDRESS:PORT] [--sessions N] [--cert FILE --key FILE]\n"
+     "\n"
+     "Serves the current directory's data files to a web browser: the interactive\n"
+     "program on its PC screen (a run of trvl for each tab), pages of forms for\n"
+     "charts, forecasts, comparisons and the names, and the commands' outputs at\n"
+     "/api/v1/. The first line on standard output is the address to open, with its\n"
+     "access token; Ctrl-C (or SIGTERM) ends every run and stops the server.\n"
+     "\n"
+     "Options:\n"
+     "  --listen ADDRESS:PORT   where to listen (default: 127.0.0.1:8437); port 0\n"
+     "                          takes any free port. Another address than loopback\n"
+     "                          lets other machines in, guarded by the token alone\n"
+     "                          unless --cert is given\n"
+     "  --sessions N            the runs of the program at once, 1 to 256 (default: 8)\n"
+     "  --cert FILE             HTTPS with this certificate chain (PEM)...\n"
+     "  --key FILE              ...and its private key (PEM)\n"
+     "  -h, --help              this help\n",
+     false,
+     "  trvl serve\n"
+     "  trvl serve --listen 0.0.0.0:8443 --cert cert.pem --key key.pem\n"
+     "  curl -H \"Authorization: Bearer TOKEN\" 'http://127.0.0.1:8437/api/v1/forecast?entry=1'\n"},
 }};
 
 }  // namespace

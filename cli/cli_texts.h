@@ -32,6 +32,7 @@ inline constexpr const char* kAdd = "add";
 inline constexpr const char* kRemove = "remove";
 inline constexpr const char* kNamesAdd = "names add";
 inline constexpr const char* kNamesRemove = "names remove";
+inline constexpr const char* kServe = "serve";
 
 // What a message names.
 inline constexpr const char* kCommand = "command";
@@ -55,6 +56,10 @@ inline constexpr const char* kMonoOption = "--mono";
 inline constexpr const char* kCyclesOption = "--cycles";
 inline constexpr const char* kSizeOption = "--size";
 inline constexpr const char* kPrinterOption = "--printer";
+inline constexpr const char* kListenOption = "--listen";
+inline constexpr const char* kSessionsOption = "--sessions";
+inline constexpr const char* kCertOption = "--cert";
+inline constexpr const char* kKeyOption = "--key";
 inline constexpr const char* kFile = "file";
 inline constexpr const char* kStandardOutput = "standard output";
 
@@ -138,6 +143,12 @@ inline constexpr const char* kSizeRange =
 inline constexpr const char* kSeveralPersons =
     ": several persons are put side by side in csv, json, ics, svg and png, not in ";
 inline constexpr size_t kMostChartPersons = 8;
+inline constexpr const char* kListenForm =
+    ": give ADDRESS:PORT, such as 127.0.0.1:8437 or [::1]:8437";
+inline constexpr const char* kPortRange = ": the port must be 0 to 65535";
+inline constexpr const char* kSessionsRange = ": the number of sessions must be 1 to 256";
+inline constexpr const char* kCertAndKey = ": give both --cert FILE and --key FILE";
+inline constexpr const char* kServeTakesNone = ": trvl serve takes no arguments, only options";
 inline constexpr const char* kBinaryOnTerminal =
     ": not for a terminal; use -o FILE to write it to a file";
 

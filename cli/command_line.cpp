@@ -296,14 +296,17 @@ CommandLineResult runCommandLine(std::span<const std::string> arguments,
   try {
     const Command command = parseCommandLine(arguments, context.today);
     if (const auto* interactive = std::get_if<InteractiveCommand>(&command)) {
-      return {true, interactive->mono, 0};
+      return {true, interactive->mono, 0, std::nullopt};
+    }
+    if (const auto* serve = std::get_if<ServeCommand>(&command)) {
+      return {false, false, 0, serve->settings};
     }
     run(command, context);
     return {};
   } catch (const UsageError& e) {
-    return {false, false, failed(context, e, kExitUsage)};
+    return {false, false, failed(context, e, kExitUsage), std::nullopt};
   } catch (const std::exception& e) {
-    return {false, false, failed(context, e, kExitFailure)};
+    return {false, false, failed(context, e, kExitFailure), std::nullopt};
   }
 }
 

@@ -14,9 +14,11 @@
 // This file: the command line run from its arguments to its exit status.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 
+#include "cli/serve_settings.h"
 #include "core/calendar.h"
 #include "formats/byte_output.h"
 
@@ -32,13 +34,14 @@ struct CommandLineContext {
 };
 
 // What trvl does with its arguments: the interactive program (in
-// monochrome for --mono), or a command that has run with its exit status
-// (0, 1 for a failure, 2 for a usage error, each failure told in one line
-// on err).
+// monochrome for --mono), the server of `trvl serve` (serve set), or a
+// command that has run with its exit status (0, 1 for a failure, 2 for a
+// usage error, each failure told in one line on err).
 struct CommandLineResult {
   bool interactive = false;
   bool mono = false;
   int status = 0;
+  std::optional<ServeSettings> serve;
 };
 
 CommandLineResult runCommandLine(std::span<const std::string> arguments,

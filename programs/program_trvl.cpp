@@ -3,10 +3,10 @@
 //
 // trvl: the main program. Without arguments it is the interactive program;
 // with them, the command line (cli/), which also says when they start the
-// interactive program. `trvl --mono` shows the monochrome screens on any
-// terminal, as NO_COLOR does; it is kept in NO_COLOR so that trvlmod2,
-// trvlmod3 and trvl started again by them show the same. A run that saved
-// printouts as PDF files lists them on standard error at its end.
+// interactive program or the server of `trvl serve` (serve/). `trvl --mono` shows the monochrome
+// screens on any terminal, as NO_COLOR does; it is kept in NO_COLOR so that trvlmod2, trvlmod3 and
+// trvl started again by them show the same. A run that saved printouts as PDF files lists them on
+// standard error at its end.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "cli/output.h"
 #include "main/trvl.h"
 #include "process/run_program.h"
+#include "serve/server.h"
 #include "terminal/terminal_backend.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   trv::CommandLineContext context{
       out, err, ::isatty(STDOUT_FILENO) == 1, {now.month, now.day, now.year}};
   const trv::CommandLineResult line = trv::runCommandLine(arguments, context);
+  if (line.serve) return trv::serve::runServer(*line.serve, out, err);
   if (!line.interactive) return line.status;
   if (line.mono) setenv("NO_COLOR", "1", 1);
   return trv::runProgram(

@@ -59,7 +59,7 @@ constexpr size_t kMessageLimit = 64 * 1024;
 constexpr auto kIdleTimeout = 30s;  // to read a request, or to write a piece of a response
 constexpr auto kHandshakeTimeout = 10s;
 constexpr int kRequestsPerSecond = 20000;  // per client address
-constexpr int kRefusalsPerSecond = 10;     // requests without the token, per client address
+constexpr int kRefusalsPerSecond = 20;     // requests without the token, per client address
 constexpr size_t kMostConnections = 4096;
 constexpr int kMostCommands = 1024;  // commands running or waiting for a worker
 // After a hang-up, how long a program has to end before it is killed; on
@@ -474,6 +474,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection<Stream
         ec == net::error::eof || server_.stopping()) {
       return;
     }
+    target_ = splitTarget(parser_->get().target());
     if (ec == http::error::header_limit) {
       return refuse(http::status::request_header_fields_too_large, texts::kHeadersTooLarge, false);
     }
@@ -645,7 +646,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection<Stream
               const char* allowed = nullptr) {
     Response response{status, 11};
     guard(response);
-    if (!request_.target().empty() && isApi()) {
+    if (isApi()) {
       response.set(http::field::content_type, "application/json");
       response.body() = errorJson(message);
     } else {
@@ -693,9 +694,13 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection<Stream
     const LocalDateTime now = localClock();
     const Date today{now.month, now.day, now.year};
     std::mutex& names = server_.namesMutex();
+    const std::string format = formatOf(arguments);
+    const std::string program = format == "svg" || format == "png" ? server_.program() : "";
     const bool queued =
-        server_.runOnWorker([output = output_, arguments, today, changesNames, &names] {
-          if (changesNames) {
+        server_.runOnWorker([output = output_, arguments, today, changesNames, program, &names] {
+          if (!program.empty()) {
+            runCommandProcess(program, arguments, *output);
+          } else if (changesNames) {
             std::lock_guard lock(names);
             runCommand(arguments, today, *output);
           } else {
@@ -899,14 +904,19 @@ void Server::accept() {
   });
 }
 
+// Only the programs of the sessions are reaped here: the workers wait for
+// the processes they start themselves.
 void Server::waitForChildren() {
   children_.async_wait([this](beast::error_code ec, int) {
     if (ec) return;
-    int status = 0;
-    pid_t pid;
-    while ((pid = ::waitpid(-1, &status, WNOHANG)) > 0) {
+    std::vector<pid_t> ended;
+    for (const auto& program : programs_) {
+      int status = 0;
+      if (::waitpid(program.first, &status, WNOHANG) == program.first)
+        ended.push_back(program.first);
+    }
+    for (pid_t pid : ended) {
       const auto found = programs_.find(pid);
-      if (found == programs_.end()) continue;
       std::shared_ptr<ProgramOwner> owner = found->second.lock();
       programs_.erase(found);
       if (owner) {

@@ -455,7 +455,8 @@ TEST(CommandLineArguments, HelpVersionAndTheInteractiveProgram) {
            {{"names", "--help"}, "Usage: trvl names [-f text|csv|json]"},
            {{"names", "add", "--help"}, "Usage: trvl names add NAME BIRTHDATE"},
            {{"names", "remove", "--help"}, "Usage: trvl names remove N"},
-           {{"next", "--help"}, "Usage: trvl next PERSON [critical|high|low|best|worst]"}}) {
+           {{"next", "--help"}, "Usage: trvl next PERSON [critical|high|low|best|worst]"},
+           {{"serve", "--help"}, "Usage: trvl serve [--listen ADDRESS:PORT]"}}) {
     const std::string help = text(arguments);
     EXPECT_EQ(help.rfind(usage, 0), 0u) << help;
     EXPECT_NE(help.find("\nExamples:\n  trvl "), std::string::npos) << usage;
@@ -472,6 +473,41 @@ TEST(CommandLineArguments, HelpVersionAndTheInteractiveProgram) {
             "command \"@1\": not a command of trvl chart (see trvl chart --help)");
   EXPECT_EQ(usageError({"help", "names", "list"}),
             "command \"list\": not a command of trvl names (see trvl names --help)");
+}
+
+TEST(CommandLineArguments, ServeTakesWhereItListensItsSessionsAndHttps) {
+  const ServeSettings plain = parsed<ServeCommand>({"serve"}).settings;
+  EXPECT_EQ(plain.address, "127.0.0.1");
+  EXPECT_EQ(plain.port, 8437);
+  EXPECT_FALSE(plain.listenGiven);
+  EXPECT_EQ(plain.sessions, 8);
+  const ServeSettings given = parsed<ServeCommand>({"serve", "--listen", "[::1]:0", "--sessions",
+                                                    "3", "--cert", "c.pem", "--key", "k.pem"})
+                                  .settings;
+  EXPECT_EQ(given.address, "::1");
+  EXPECT_EQ(given.port, 0);
+  EXPECT_TRUE(given.listenGiven);
+  EXPECT_EQ(given.sessions, 3);
+  EXPECT_EQ(given.certFile, "c.pem");
+  EXPECT_EQ(given.keyFile, "k.pem");
+  EXPECT_EQ(parsed<ServeCommand>({"serve", "--listen", "0.0.0.0:80"}).settings.address, "0.0.0.0");
+  for (const auto& [arguments, message] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"serve", "--listen", "8437"},
+            "--listen \"8437\": give ADDRESS:PORT, such as 127.0.0.1:8437 or [::1]:8437"},
+           {{"serve", "--listen", "localhost:8437"},
+            "--listen \"localhost:8437\": give ADDRESS:PORT, such as 127.0.0.1:8437 or [::1]:8437"},
+           {{"serve", "--listen", "::1:8437"},
+            "--listen \"::1:8437\": give ADDRESS:PORT, such as 127.0.0.1:8437 or [::1]:8437"},
+           {{"serve", "--listen", "127.0.0.1:65536"},
+            "--listen \"65536\": the port must be 0 to 65535"},
+           {{"serve", "--sessions", "0"},
+            "--sessions \"0\": the number of sessions must be 1 to 256"},
+           {{"serve", "--cert", "c.pem"}, "--cert: give both --cert FILE and --key FILE"},
+           {{"serve", "--key", "k.pem"}, "--key: give both --cert FILE and --key FILE"},
+           {{"serve", "now"}, "argument \"now\": trvl serve takes no arguments, only options"}}) {
+    EXPECT_EQ(usageError(arguments), message);
+  }
 }
 
 TEST(CommandLineArguments, UsageErrorsNameTheBadValue) {

@@ -1,0 +1,113 @@
+// Who is let in: without the token nothing is run or read, a foreign Host
+// header and a WebSocket from a foreign origin are refused, the token
+// moves from the address into a strict cookie, and every response carries
+// the page's policy.
+import { test, after, before } from 'node:test';
+import assert from 'node:assert/strict';
+import { readdirSync } from 'node:fs';
+import {
+  browserKit, launch, startServer, programsOf, rawRequest, upgradeHeaders,
+} from './support.mjs';
+
+const kit = await browserKit();
+let browser;
+let server;
+
+before(async () => {
+  browser = await launch(kit);
+  server = await startServer();
+});
+after(async () => {
+  await browser.close();
+  await server.stop();
+});
+
+test('without the token the browser gets 401, and nothing is run or read', async () => {
+  const page = await browser.newPage();
+  for (const path of ['/', '/api/v1/names', '/api/v1/forecast?entry=1', '/assets/page.js']) {
+    const response = await page.goto(server.base + path);
+    assert.equal(response.status(), 401, path);
+  }
+  const response = await page.goto(`${server.base}/?token=${'0'.repeat(32)}`);
+  assert.equal(response.status(), 401, 'a wrong token');
+  await page.close();
+  assert.deepEqual(programsOf(server), []);
+  assert.deepEqual(readdirSync(server.dir), [], 'no data file read into being');
+  const api = await rawRequest(server, { path: '/api/v1/chart?entry=1' });
+  assert.equal(api.status, 401);
+  assert.match(JSON.parse(api.body).error, /no access token/);
+});
+
+test('the token of the address becomes an HttpOnly, SameSite=Strict cookie', async () => {
+  const response = await rawRequest(server, { path: `/?token=${server.token}&x=1` });
+  assert.equal(response.status, 303);
+  assert.equal(response.headers.location, '/?x=1');
+  assert.equal(response.headers['set-cookie'][0],
+               `trvl_${server.port}=${server.token}; Path=/; HttpOnly; SameSite=Strict`);
+  const page = await browser.newPage();
+  await page.goto(server.url);
+  const cookies = await browser.cookies(server.base);
+  assert.equal(cookies.length, 1);
+  assert.equal(cookies[0].httpOnly, true);
+  assert.equal(cookies[0].sameSite, 'Strict');
+  assert.equal(await page.evaluate(() => document.cookie), '', 'no script sees it');
+  await page.close();
+});
+
+test('a foreign Host header is refused, the listening address taken', async () => {
+  const bearer = { Authorization: `Bearer ${server.token}` };
+  for (const host of ['evil.example', `evil.example:${server.port}`, `127.0.0.1:${server.port + 1}`]) {
+    const response = await rawRequest(server, { path: '/api/v1/names', headers: { ...bearer, Host: host } });
+    assert.equal(response.status, 400, host);
+    assert.match(JSON.parse(response.body).error, /not the address trvl serve listens on/);
+  }
+  for (const host of [`127.0.0.1:${server.port}`, `localhost:${server.port}`]) {
+    const response = await rawRequest(server, { path: '/api/v1/names', headers: { ...bearer, Host: host } });
+    assert.equal(response.status, 200, host);
+  }
+});
+
+test("a WebSocket must come from the page's own origin", async () => {
+  for (const origin of ['http://evil.example', `http://localhost:${server.port}`, 'null', '']) {
+    const response = await rawRequest(server, { path: '/session', headers: upgradeHeaders(server, origin) });
+    assert.equal(response.status, 403, origin);
+  }
+  const own = await rawRequest(server, { path: '/session', headers: upgradeHeaders(server, server.base) });
+  assert.equal(own.status, 101);
+});
+
+test("a page of another site cannot open the server's terminal", async () => {
+  const page = await browser.newPage();
+  await page.goto(server.url);
+  const other = await browser.newPage();
+  await other.goto('data:text/html,<p>elsewhere</p>');
+  const opened = await other.evaluate((url) => new Promise((resolve) => {
+    const socket = new WebSocket(url);
+    socket.onopen = () => resolve(true);
+    socket.onerror = () => resolve(false);
+  }), `ws://${server.host}/session`);
+  assert.equal(opened, false);
+  await page.close();
+  await other.close();
+});
+
+test('every response carries the policy, nosniff and no caching', async () => {
+  const bearer = { Authorization: `Bearer ${server.token}` };
+  for (const path of ['/api/v1/names', '/api/v1/nothing', '/assets/page.js', '/']) {
+    const response = await rawRequest(server, { path, headers: bearer });
+    assert.match(response.headers['content-security-policy'], /^default-src 'self'/, path);
+    assert.equal(response.headers['x-content-type-options'], 'nosniff', path);
+    assert.equal(response.headers['cache-control'], 'no-store', path);
+  }
+});
+
+test('guessing the token is cut short with 429', async () => {
+  // A second apart from the refusals of the tests before.
+  await new Promise((r) => setTimeout(r, 1100));
+  const statuses = [];
+  for (let k = 0; k < 30; ++k) {
+    statuses.push((await rawRequest(server, { path: `/?token=${k}` })).status);
+  }
+  assert.ok(statuses.slice(0, 20).every((s) => s === 401), statuses.join(' '));
+  assert.ok(statuses.slice(20).every((s) => s === 429), statuses.join(' '));
+});

@@ -32,6 +32,7 @@
 #include "cli/encoding.h"
 #include "cli/errors.h"
 #include "posix/program_files.h"
+#include "records/record_texts.h"
 #include "serve/access.h"
 #include "serve/command_run.h"
 #include "serve/request.h"
@@ -136,7 +137,8 @@ http::status statusOfFailure(int exitStatus, const std::string& message) {
   const auto has = [&](const char* text) { return message.find(text) != std::string::npos; };
   if (has(cli_texts::kEmptyEntry) || has(cli_texts::kNoEntryNamed)) return http::status::not_found;
   if (has(cli_texts::kSeveralEntriesNamed)) return http::status::bad_request;
-  if (has(cli_texts::kNamesFull) || has(cli_texts::kNamesInUse)) return http::status::conflict;
+  if (has(cli_texts::kNamesFull)) return http::status::conflict;
+  if (has(record_texts::kInUse)) return http::status::service_unavailable;
   return http::status::internal_server_error;
 }
 

@@ -35,6 +35,7 @@
 #include "records/record_texts.h"
 #include "serve/access.h"
 #include "serve/command_run.h"
+#include "serve/pages.h"
 #include "serve/request.h"
 #include "serve/serve_texts.h"
 #include "serve/terminal_program.h"
@@ -240,7 +241,7 @@ void guard(http::response<Body>& response, const char* policy = kPolicy) {
   response.set("Content-Security-Policy", policy);
   response.set("X-Content-Type-Options", "nosniff");
   response.set(http::field::cache_control, "no-store");
-  response.set("Referrer-Policy", "no-referrer");
+  response.set("Referrer-Policy", "same-origin");
 }
 
 // ---------------------------------------------------------------------------
@@ -553,6 +554,38 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection<Stream
       if (method != http::verb::get) return notAllowed("GET");
       return asset(path.substr(std::string_view(kAssetsPath).size()), kPolicy);
     }
+    struct FormRoute {
+      const char* path;
+      FormPage page;
+    };
+    static constexpr FormRoute kForms[] = {{"/chart", FormPage::Chart},
+                                           {"/forecast", FormPage::Forecast},
+                                           {"/compat", FormPage::Compat},
+                                           {"/names", FormPage::Names}};
+    try {
+      for (const FormRoute& form : kForms) {
+        if (path != form.path) continue;
+        if (method == http::verb::get) {
+          return page([page = form.page, parameters = parseQuery(target_.query)](
+                          const Date& today) { return formPage(page, parameters, today); });
+        }
+        if (method != http::verb::post || form.page != FormPage::Names) {
+          return notAllowed(form.page == FormPage::Names ? "GET, POST" : "GET");
+        }
+        const std::string origin(request_[http::field::origin]);
+        if (!origin.empty() && origin != ownOrigin(request_[http::field::host], server_.tls())) {
+          return refuse(http::status::forbidden,
+                        named(texts::kOriginHeader, origin) + texts::kForeignOrigin);
+        }
+        std::mutex& names = server_.namesMutex();
+        return page([parameters = parseQuery(request_.body()), &names](const Date& today) {
+          std::lock_guard lock(names);
+          return namesChange(parameters, today);
+        });
+      }
+    } catch (const RequestError& e) {
+      return refuse(static_cast<http::status>(e.status), e.what());
+    }
     struct Route {
       const char* path;
       ApiCommand command;
@@ -713,6 +746,32 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection<Stream
       output_.reset();
       refuse(http::status::service_unavailable, texts::kBusy);
     }
+  }
+
+  // A page of forms made on a worker, then sent.
+  void page(std::function<Page(const Date&)> make) {
+    const LocalDateTime now = localClock();
+    const Date today{now.month, now.day, now.year};
+    net::io_context& loop = server_.loop();
+    const bool queued = server_.runOnWorker([self = this->shared_from_this(), make, today, &loop] {
+      Page made = make(today);
+      net::post(loop,
+                [self, made = std::move(made)]() mutable { self->sendPage(std::move(made)); });
+    });
+    if (!queued) refuse(http::status::service_unavailable, texts::kBusy);
+  }
+
+  void sendPage(Page page) {
+    Response response{static_cast<http::status>(page.status), request_.version()};
+    guard(response);
+    if (!page.location.empty()) {
+      response.result(http::status::see_other);
+      response.set(http::field::location, page.location);
+    } else {
+      response.set(http::field::content_type, "text/html; charset=utf-8");
+      response.body() = std::move(page.html);
+    }
+    write(std::move(response));
   }
 
   // Hands on what the command has written: the whole response once it has

@@ -24,6 +24,7 @@
 #include "posix/link_rules.h"
 #include "posix/run_state.h"
 #include "print/printer_texts.h"
+#include "print/session_printouts.h"
 
 namespace trv {
 
@@ -273,6 +274,22 @@ void SystemPrinter::deliver(int spool, const std::string& title) {
     sendJob(*queue, title, true,
             [&](const Sink& sink) { drawJob(spool, options_.spoolFile, options_, sink); });
   }
+  offerToSession(spool, title);
+}
+
+// The job's PDF to the browser tab of trvl serve whose run this is, if any.
+void SystemPrinter::offerToSession(int spool, const std::string& title) {
+  const std::optional<int> session = sessionPrintouts();
+  if (!session) return;
+  UniqueFd file(newPrintoutFile());
+  if (!file) return;
+  try {
+    drawJob(spool, options_.spoolFile, options_,
+            [&](std::string_view piece) { writeWhole(file.get(), piece, options_.spoolFile); });
+  } catch (const PrinterFailure&) {
+    return;
+  }
+  sendPrintout(*session, title, file.release());
 }
 
 // LPT1.PRN is opened first, so that a file that cannot take the job fails it

@@ -28,6 +28,9 @@
 // to the spool, and writes them out when asked to (flush), when the job ends
 // and when it goes.
 //
+// A job of a run in a browser tab of trvl serve is also handed to the
+// tab, as its PDF (print/session_printouts.h).
+//
 // A queue that cannot take a job (missing, stopped, not accepting jobs, or a
 // configured queue whose server does not answer) is a printer failure at
 // the first byte of a job; a queue that refuses the job, a file that cannot
@@ -88,6 +91,7 @@ class SystemPrinter : public PrinterDevice {
   void startJob();
   void deliver(int spool, const std::string& title);
   void writeFiles(int spool);
+  void offerToSession(int spool, const std::string& title);
 
   SystemPrinterOptions options_;
   UniqueFd spool_;

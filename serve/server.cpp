@@ -36,6 +36,7 @@
 #include "serve/access.h"
 #include "serve/command_run.h"
 #include "serve/pages.h"
+#include "serve/printouts.h"
 #include "serve/request.h"
 #include "serve/serve_texts.h"
 #include "serve/terminal_program.h"
@@ -79,6 +80,9 @@ constexpr const char* kCookiePrefix = "trvl_";
 constexpr const char* kSessionPath = "/session";
 constexpr const char* kAssetsPath = "/assets/";
 constexpr const char* kApiPath = "/api/";
+constexpr const char* kPrintoutsPath = "/printouts/";
+// The sessions' printouts kept for their tabs, the newest.
+constexpr size_t kPrintoutsKept = 32;
 
 using Request = http::request<http::string_body>;
 using Response = http::response<http::string_body>;
@@ -202,6 +206,20 @@ class Server {
   }
   std::mutex& namesMutex() { return namesMutex_; }
 
+  // Keeps a session's printout for its tab to fetch; its address.
+  std::string keepPrintout(Printout printout) {
+    const std::string id = newToken();
+    printouts_.emplace_back(id, std::move(printout));
+    if (printouts_.size() > kPrintoutsKept) printouts_.pop_front();
+    return std::string(kPrintoutsPath) + id + ".pdf";
+  }
+  const Printout* printout(std::string_view id) const {
+    for (const auto& [key, printout] : printouts_) {
+      if (key == id) return &printout;
+    }
+    return nullptr;
+  }
+
   template <class Stream>
   void accepted(Stream stream);
 
@@ -232,6 +250,7 @@ class Server {
   RateLimit refusals_;
   std::shared_ptr<OpenThings> open_ = std::make_shared<OpenThings>();
   std::unordered_map<pid_t, std::weak_ptr<ProgramOwner>> programs_;
+  std::deque<std::pair<std::string, Printout>> printouts_;
 };
 
 // The common headers of every response.
@@ -288,9 +307,11 @@ class TerminalSession : public std::enable_shared_from_this<TerminalSession<Stre
       return;
     }
     try {
-      TerminalProgram program = startTerminalProgram(server_.program(), sessionEnvironment());
+      TerminalProgram program =
+          startTerminalProgram(server_.program(), sessionEnvironment({kPrintoutsSetting}));
       pid_ = program.pid;
       pty_.assign(program.master.release());
+      printouts_.assign(program.printouts.release());
     } catch (const std::exception&) {
       server_.giveBackSession();
       ws_.async_close(websocket::close_code::internal_error,
@@ -300,6 +321,30 @@ class TerminalSession : public std::enable_shared_from_this<TerminalSession<Stre
     server_.watch(pid_, this->weak_from_this());
     readPty();
     readSocket();
+    readPrintouts();
+  }
+
+  // A job the program has printed: its title, and its PDF in a memory file.
+  void readPrintouts() {
+    printouts_.async_wait(
+        net::posix::descriptor::wait_read, [self = this->shared_from_this()](beast::error_code ec) {
+          if (ec) return;
+          std::optional<Printout> printout = receivePrintout(self->printouts_.native_handle());
+          if (!printout) {
+            beast::error_code ignored;
+            self->printouts_.close(ignored);
+            return;
+          }
+          if (!printout->pdf.empty()) {
+            const std::string url = self->server_.keepPrintout(*printout);
+            self->queue(true, nlohmann::json{{"type", "printout"},
+                                             {"title", printout->title},
+                                             {"url", url},
+                                             {"file", printout->fileName()}}
+                                  .dump());
+          }
+          self->readPrintouts();
+        });
   }
 
   void readPty() {
@@ -393,6 +438,7 @@ class TerminalSession : public std::enable_shared_from_this<TerminalSession<Stre
     outgoing_.clear();
     beast::error_code ignored;
     pty_.close(ignored);
+    printouts_.close(ignored);
     if (pid_ <= 0 || reaped_) return;
     ::kill(-pid_, SIGHUP);
     killTimer_.expires_after(kHangUpGrace);
@@ -404,6 +450,7 @@ class TerminalSession : public std::enable_shared_from_this<TerminalSession<Stre
   Server& server_;
   websocket::stream<Stream> ws_;
   net::posix::stream_descriptor pty_;
+  net::posix::stream_descriptor printouts_{server_.loop()};
   net::steady_timer killTimer_;
   pid_t pid_ = -1;
   std::array<char, 16 * 1024> ptyBuffer_{};
@@ -549,6 +596,22 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection<Stream
       if (method != http::verb::get) return notAllowed("GET");
       if (!server_.sessionFree()) return sessionsFull();
       return asset("index.html", kScreenPolicy);
+    }
+    if (startsWith(path, kPrintoutsPath)) {
+      if (method != http::verb::get) return notAllowed("GET");
+      std::string_view id = std::string_view(path).substr(std::string_view(kPrintoutsPath).size());
+      const Printout* found =
+          id.ends_with(".pdf") ? server_.printout(id.substr(0, id.size() - 4)) : nullptr;
+      if (found == nullptr) {
+        return refuse(http::status::not_found, named(texts::kPath, path) + texts::kNotFound);
+      }
+      Response response{http::status::ok, request_.version()};
+      guard(response);
+      response.set(http::field::content_type, "application/pdf");
+      response.set(http::field::content_disposition,
+                   "inline; filename=\"" + found->fileName() + "\"");
+      response.body() = found->pdf;
+      return write(std::move(response));
     }
     if (startsWith(path, kAssetsPath)) {
       if (method != http::verb::get) return notAllowed("GET");

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@ constexpr const char* kOwn[] = {"TERM=xterm-256color", "COLORTERM=truecolor", "L
 }
 
 // In the child, between fork and exec: only calls that are safe there.
-[[noreturn]] void becomeProgram(int fd, const char* program, char* const argv[],
+[[noreturn]] void becomeProgram(int fd, int printouts, const char* program, char* const argv[],
                                 char* const envp[]) {
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
@@ -36,7 +37,12 @@ constexpr const char* kOwn[] = {"TERM=xterm-256color", "COLORTERM=truecolor", "L
   for (int k = 0; k < 3; ++k) {
     if (dup2(fd, k) < 0) _exit(127);
   }
-  close_range(3, ~0U, 0);
+  if (printouts == kPrintoutsDescriptor) {
+    fcntl(printouts, F_SETFD, 0);
+  } else if (dup2(printouts, kPrintoutsDescriptor) < 0) {
+    _exit(127);
+  }
+  close_range(kPrintoutsDescriptor + 1, ~0U, 0);
   execve(program, argv, envp);
   _exit(127);
 }
@@ -67,6 +73,12 @@ TerminalProgram startTerminalProgram(const std::string& program,
   UniqueFd slaveFd(open(slave, O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (!slaveFd) failed("open pseudo-terminal");
 
+  int pair[2];
+  if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) < 0) failed("socketpair");
+  UniqueFd printouts(pair[0]);
+  const UniqueFd programPrintouts(pair[1]);
+  fcntl(printouts.get(), F_SETFL, fcntl(printouts.get(), F_GETFL) | O_NONBLOCK);
+
   // Everything the child needs is made before the fork.
   const std::string name = program.substr(program.rfind('/') + 1);
   char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
@@ -76,10 +88,12 @@ TerminalProgram startTerminalProgram(const std::string& program,
 
   const pid_t pid = fork();
   if (pid < 0) failed("fork");
-  if (pid == 0) becomeProgram(slaveFd.get(), program.c_str(), argv, envp.data());
+  if (pid == 0) {
+    becomeProgram(slaveFd.get(), programPrintouts.get(), program.c_str(), argv, envp.data());
+  }
   const int flags = fcntl(master.get(), F_GETFL);
   fcntl(master.get(), F_SETFL, flags | O_NONBLOCK);
-  return {std::move(master), pid};
+  return {std::move(master), std::move(printouts), pid};
 }
 
 }  // namespace trv::serve

@@ -23,12 +23,19 @@ inline constexpr unsigned short kSessionColumns = 80;
 // ones (NAME=value) added.
 std::vector<std::string> sessionEnvironment(const std::vector<std::string>& extra = {});
 
+// The descriptor the program finds the socket of its printouts at
+// (print/session_printouts.h), and the variable that names it.
+inline constexpr int kPrintoutsDescriptor = 3;
+inline constexpr const char* kPrintoutsSetting = "TRIVELO_SERVE_PRINTOUTS=3";
+
 struct TerminalProgram {
-  UniqueFd master;  // the pseudo-terminal's master side, non-blocking
+  UniqueFd master;     // the pseudo-terminal's master side, non-blocking
+  UniqueFd printouts;  // the server's end of the printouts' socket, non-blocking
   pid_t pid = -1;
 };
 
-// Starts program (a path) in a new pseudo-terminal. Throws
+// Starts program (a path) in a new pseudo-terminal, with the other end of
+// a socket for its printouts at kPrintoutsDescriptor. Throws
 // std::system_error when the terminal or the process cannot be made; a
 // program that cannot be started ends at once with status 127.
 TerminalProgram startTerminalProgram(const std::string& program,

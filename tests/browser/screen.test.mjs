@@ -3,6 +3,9 @@
 // a new one, a closed tab's run hung up, and the sessions' limit.
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { readdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import {
   browserKit, launch, startServer, programsOf, waitUntil, rows, waitForText, clickCell, findText,
 } from './support.mjs';
@@ -91,6 +94,42 @@ test('a chart on the screen with clicks on the menu and on the answer', async ()
   const answer = await findText(page, '(S)creen');
   await clickCell(page, answer.row, answer.column + 1);
   await chartShown(page);
+  await page.close();
+});
+
+test('a chart printed in the page is offered there as its PDF, and saved as at a terminal', async () => {
+  const page = await atMenu();
+  await page.keyboard.press('b');
+  assert.ok(await waitForText(page, 'What is the starting date'));
+  await page.keyboard.type('06091995');
+  assert.ok(await waitForText(page, 'Who is this biorhythm for?'));
+  await page.keyboard.type('Ann Lee');
+  await page.keyboard.press('Enter');
+  assert.ok(await waitForText(page, 'What is the birthdate'));
+  await page.keyboard.type('07041776');
+  assert.ok(await waitForText(page, 'want the chart to be?'));
+  await page.keyboard.type('3');
+  await page.keyboard.press('Enter');
+  assert.ok(await waitForText(page, 'Do you want to print cover sheet (Y/n)?'));
+  await page.keyboard.press('y');
+  assert.ok(await waitForText(page, 'Press <ENTER> to SINGLE space'));
+  await page.keyboard.press('Enter');
+  assert.ok(await waitForText(page, 'Press ANY KEY to Print or <ESC> to abort'));
+  await page.keyboard.press('Space');
+  await page.waitForSelector('#printout-list a');
+  const link = await page.$eval('#printout-list a', (a) => ({ href: a.href, text: a.textContent }));
+  assert.equal(link.text, 'TRIVELO chart for ANN LEE');
+  const response = await page.request.get(link.href);
+  assert.equal(response.status(), 200);
+  assert.equal(response.headers()['content-type'], 'application/pdf');
+  const pdf = join(server.dir, 'offered.pdf');
+  writeFileSync(pdf, await response.body());
+  const text = execFileSync('pdftotext', ['-layout', pdf, '-']).toString();
+  assert.match(text, /ANN LEE/);
+  assert.match(text, /JUN +9 +1995/);
+  const saved = readdirSync(server.dir).filter((f) => /^LPT1-.*\.PDF$/.test(f));
+  assert.equal(saved.length, 1, 'the PDF file of a run without a print queue');
+  assert.ok(readdirSync(server.dir).includes('LPT1.PRN'));
   await page.close();
 });
 

@@ -15,7 +15,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmoc
             libcairo2-dev libpng-dev libcli11-dev nlohmann-json3-dev rapidjson-dev libical-dev libxml2-dev libfontconfig-dev \
             dpkg-dev file man-db desktop-file-utils locales clang libclang-rt-14-dev python3-jsonschema \
             lintian mandoc librsvg2-bin \
-            libboost1.81-dev libboost-url1.81-dev libssl-dev nodejs chromium wrk
+            libboost1.81-dev libboost-url1.81-dev libssl-dev openssl nodejs chromium wrk
 BUILD := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz

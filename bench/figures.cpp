@@ -23,6 +23,9 @@
 //   turn, A B A B, and its peak memory at 1,000 and 32,767 days; and the
 //   time of 32,767 days in text, csv and json, standard output to
 //   /dev/null (only the text has a goal);
+// - trvl serve: a key in the page to its changed row, /api/v1/forecast
+//   requests a second, the longest JSON chart over HTTP beside the command
+//   line, and its memory (bench/serve_figures.mjs);
 // - trvl next over a year against a 1-day text chart, and trvl compat day
 //   by day over 32,767 days against the chart of as many days, as whole
 //   processes run in turn;
@@ -955,6 +958,35 @@ void pdfCommand() {
   std::filesystem::remove_all(directory);
 }
 
+// trvl serve's figures, measured by bench/serve_figures.mjs in headless
+// chromium and with wrk: one row a line, FIGURE<tab>VALUE<tab>GOAL<tab>HOLDS.
+void serving() {
+  const std::string command = std::string("node ") + TRIVELO_SERVE_FIGURES + " " +
+                              e2e::programPath("trvl").string() + " 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return;
+  char line[1024];
+  int got = 0;
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    std::string text(line);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    std::vector<std::string> fields;
+    for (size_t at = 0;;) {
+      const size_t tab = text.find('\t', at);
+      fields.push_back(text.substr(at, tab == std::string::npos ? tab : tab - at));
+      if (tab == std::string::npos) break;
+      at = tab + 1;
+    }
+    if (fields.size() != 4) continue;
+    rows.push_back({fields[0], fields[1], fields[2] == "-" ? "" : fields[2], fields[3] == "yes"});
+    ++got;
+  }
+  if (pclose(pipe) != 0 || got == 0) {
+    rows.push_back(
+        {"trvl serve (bench/serve_figures.mjs: node and chromium)", "failed", "runs", false});
+  }
+}
+
 }  // namespace
 
 // `figures [SECTION...]` takes the figures of the sections named (compute,
@@ -972,7 +1004,7 @@ int main(int argc, char** argv) {
   const std::pair<const char*, void (*)()> sections[] = {
       {"compute", computing}, {"waiting", waiting},   {"logo", logo},
       {"start", startToMenu}, {"printing", printing}, {"command-line", commandLine},
-      {"pdf", pdfCommand}};
+      {"pdf", pdfCommand},    {"serve", serving}};
   for (const auto& [name, take] : sections) {
     if (named.empty() || std::find(named.begin(), named.end(), name) != named.end()) take();
   }

@@ -4,6 +4,8 @@
 #   docs/chart-page.png  the first page of a printed chart, as it is saved
 #                        (a PDF file) when there is no print queue
 #   docs/curves.png      the curves of a chart, as trvl chart -f png draws them
+#   docs/serve.png       the PC screen in a browser, as trvl serve gives it
+#                        (headless chromium)
 # Run from anywhere; it builds what it needs first (make build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,4 +22,5 @@ pdftoppm -png -r 80 -f 1 -l 1 -singlefile "$work/chart.pdf" docs/chart-page
 # In an empty directory, so that no data file of the repository's is read.
 (cd "$work" && "$OLDPWD/build/trvl" chart "Ann Lee" 1776-07-04 --from 1995-06-09 --days 90 \
   -f png -o "$OLDPWD/docs/curves.png")
-echo "made docs/menu.png, docs/chart-page.png and docs/curves.png"
+node scripts/serve_picture.mjs "$PWD/build/trvl" docs/serve.png
+echo "made docs/menu.png, docs/chart-page.png, docs/curves.png and docs/serve.png"

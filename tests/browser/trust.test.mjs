@@ -5,6 +5,9 @@
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
+import https from 'node:https';
 import {
   browserKit, launch, startServer, programsOf, rawRequest, upgradeHeaders,
 } from './support.mjs';
@@ -110,4 +113,25 @@ test('guessing the token is cut short with 429', async () => {
   }
   assert.ok(statuses.slice(0, 20).every((s) => s === 401), statuses.join(' '));
   assert.ok(statuses.slice(20).every((s) => s === 429), statuses.join(' '));
+});
+
+test('with --cert and --key it speaks HTTPS, its cookie Secure', async () => {
+  const keys = await startServer();
+  const cert = join(keys.dir, 'cert.pem');
+  const key = join(keys.dir, 'key.pem');
+  execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-subj', '/CN=127.0.0.1',
+                           '-days', '1', '-keyout', key, '-out', cert], { stdio: 'ignore' });
+  await keys.stop();
+  const secure = await startServer({ args: ['--cert', cert, '--key', key] });
+  assert.match(secure.url, /^https:\/\/127\.0\.0\.1:\d+\/\?token=[0-9a-f]{32}$/);
+  const response = await new Promise((resolve, reject) => {
+    https.get({ host: '127.0.0.1', port: secure.port, path: `/?token=${secure.token}`,
+                rejectUnauthorized: false }, resolve).on('error', reject);
+  });
+  assert.equal(response.statusCode, 303);
+  assert.match(response.headers['set-cookie'][0], /; HttpOnly; SameSite=Strict; Secure$/);
+  response.resume();
+  await secure.stop();
+  await assert.rejects(startServer({ args: ['--cert', key, '--key', key] }),
+                       /cannot be used for HTTPS/);
 });

@@ -19,6 +19,11 @@ std::string versionText();
 
 inline constexpr const char* kProgram = "trvl";
 inline constexpr const char* kMessageStart = "trvl: ";
+// The program of `trvl serve`, started in trvl's place.
+inline constexpr const char* kServerProgram = "trvlserve";
+inline constexpr const char* kCannotStartServer = "cannot start the server trvlserve: ";
+inline constexpr const char* kServerStartedByHand =
+    "trvlserve: the server of trvl serve; start it as trvl serve\n";
 
 // The commands.
 inline constexpr const char* kChart = "chart";

@@ -1,6 +1,6 @@
 # What `make install` puts where, under CMAKE_INSTALL_PREFIX (and DESTDIR):
-# trvl in bin/, trvlmod2, trvlmod3, the print, queue and pictures modules in
-# libexec/trivelo/, the manual page trvl(1), the JSON Schemas of the
+# trvl in bin/, trvlmod2, trvlmod3, the server trvlserve, the print, queue
+# and pictures modules in libexec/trivelo/, the manual page trvl(1), the JSON Schemas of the
 # commands' documents in share/trivelo/schemas/, the bash completion, the
 # desktop entry and its icon, the copyright, changelog and README in
 # share/doc/trivelo/, and the package's lintian overrides.
@@ -18,7 +18,7 @@ if(NOT TRIVELO_CHANGELOG_TOP MATCHES "^trivelo \\(${PROJECT_VERSION}\\) ")
 endif()
 
 install(TARGETS trvl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS trvlmod2 trvlmod3 RUNTIME DESTINATION ${TRIVELO_HELPER_DIR})
+install(TARGETS trvlmod2 trvlmod3 trvlserve RUNTIME DESTINATION ${TRIVELO_HELPER_DIR})
 install(TARGETS trivelo_print trivelo_queue trivelo_pictures LIBRARY DESTINATION
         ${TRIVELO_HELPER_DIR})
 

@@ -1,12 +1,13 @@
 // The installed system: this build installed with CMake under /usr into a
 // fresh DESTDIR gives the FHS layout; the installed trvl, started from
 // another directory, reaches trvlmod2 and trvlmod3 in libexec/trivelo/ and
-// comes back; man shows the installed page, which mandoc finds clean; the
-// changelog is Debian's for this version; the desktop entry is valid and its
-// icon draws; and the bash completion completes commands, options and their
-// values. With TRIVELO_INSTALLED_ROOT set (to / after the package is
-// installed), the same is checked of the system installed there.
+// comes back, and its `trvl serve` goes on as trvlserve there; man shows the installed page, which
+// mandoc finds clean; the changelog is Debian's for this version; the desktop entry is valid and
+// its icon draws; and the bash completion completes commands, options and their values. With
+// TRIVELO_INSTALLED_ROOT set (to / after the package is installed), the same is checked of the
+// system installed there.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +96,7 @@ TEST_F(Installed, FilesFollowTheFhs) {
       {"usr/bin/trvl", true},
       {"usr/libexec/trivelo/trvlmod2", true},
       {"usr/libexec/trivelo/trvlmod3", true},
+      {"usr/libexec/trivelo/trvlserve", true},
       {"usr/libexec/trivelo/trivelo-print.so", false},
       {"usr/libexec/trivelo/trivelo-queue.so", false},
       {"usr/libexec/trivelo/trivelo-pictures.so", false},
@@ -157,6 +159,40 @@ TEST_F(Installed, TrvlFromAnotherDirectoryReachesTrvlmod2AndTrvlmod3AndComesBack
   const std::optional<int> status = s.waitForExit();
   ASSERT_TRUE(status) << s.dump();
   EXPECT_EQ(*status, 0);
+}
+
+// trvl serve goes on as the server in libexec/trivelo/, which finds the
+// installed trvl for its sessions: it listens, names its address and ends
+// on SIGTERM with status 0.
+TEST_F(Installed, TrvlServeGoesOnAsTheInstalledServer) {
+  const fs::path directory = temporaryDirectory("trivelo-serve");
+  const std::string trvl = (prefix() / "bin/trvl").string();
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    if (chdir(directory.c_str()) != 0) _exit(127);
+    execl(trvl.c_str(), "trvl", "serve", "--listen", "127.0.0.1:0", nullptr);
+    _exit(127);
+  }
+  close(out[1]);
+  FILE* lines = fdopen(out[0], "r");
+  char line[256] = {};
+  const bool named = fgets(line, sizeof line, lines) != nullptr;
+  const fs::path program = runningProgram(pid);
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  fclose(lines);
+  fs::remove_all(directory);
+  ASSERT_TRUE(named);
+  EXPECT_EQ(std::string(line).rfind("http://127.0.0.1:", 0), 0u) << line;
+  EXPECT_EQ(program, prefix() / "libexec/trivelo/trvlserve");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(Installed, ManShowsTheInstalledPageWithoutWarnings) {

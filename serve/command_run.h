@@ -63,11 +63,4 @@ class CommandOutput {
 void runCommand(const std::vector<std::string>& arguments, const Date& today,
                 CommandOutput& output);
 
-// The same in a process of its own: program (trvl) with these arguments,
-// its standard output into output. For the curves, whose drawing library
-// keeps fonts from one drawing to the next, so that a PNG drawn after an
-// SVG in one process would not be the command line's.
-void runCommandProcess(const std::string& program, const std::vector<std::string>& arguments,
-                       CommandOutput& output);
-
 }  // namespace trv::serve

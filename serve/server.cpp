@@ -792,13 +792,9 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection<Stream
     const LocalDateTime now = localClock();
     const Date today{now.month, now.day, now.year};
     std::mutex& names = server_.namesMutex();
-    const std::string format = formatOf(arguments);
-    const std::string program = format == "svg" || format == "png" ? server_.program() : "";
     const bool queued =
-        server_.runOnWorker([output = output_, arguments, today, changesNames, program, &names] {
-          if (!program.empty()) {
-            runCommandProcess(program, arguments, *output);
-          } else if (changesNames) {
+        server_.runOnWorker([output = output_, arguments, today, changesNames, &names] {
+          if (changesNames) {
             std::lock_guard lock(names);
             runCommand(arguments, today, *output);
           } else {

@@ -50,6 +50,27 @@ test('every command and format gives the command line its bytes', async () => {
   }
 });
 
+// The curves are drawn in the server's own process, the PNG by the pictures
+// module: one drawing leaves nothing behind that changes the next, whether
+// they come one after another or at once.
+test('curves drawn in turn and at once give the command line its bytes', async () => {
+  const cases = [
+    ['chart?entry=1&from=2026-01-01&days=90&format=png', ['chart', '@1', '--from', '2026-01-01', '--days', '90', '-f', 'png']],
+    ['chart?entry=1&from=2026-01-01&days=90&format=svg', ['chart', '@1', '--from', '2026-01-01', '--days', '90', '-f', 'svg']],
+    ['chart?entry=2&from=2025-03-01&days=400&format=png', ['chart', '@2', '--from', '2025-03-01', '--days', '400', '-f', 'png']],
+    ['chart?name=Cy+%C3%91%C3%BA%C3%B1ez&birth=1980-05-05&days=7&format=svg', ['chart', 'Cy Ñúñez', '1980-05-05', '--days', '7', '-f', 'svg']],
+  ];
+  const expected = cases.map(([, args]) => commandLine(server.dir, args));
+  const order = [0, 1, 2, 3, 0, 2, 1, 3, 2, 0];
+  for (const k of order) {
+    assert.ok((await get('/api/v1/' + cases[k][0])).bytes.equals(expected[k]), `${cases[k][0]} in turn`);
+  }
+  const together = await Promise.all(order.map((k) => get('/api/v1/' + cases[k][0])));
+  together.forEach(({ bytes }, i) => {
+    assert.ok(bytes.equals(expected[order[i]]), `${cases[order[i]][0]} at once`);
+  });
+});
+
 test('a chart of 32,767 days streams whole', async () => {
   const { response, bytes } = await get('/api/v1/chart?entry=1&from=2026-01-01&days=32767&format=csv');
   assert.equal(response.status, 200);

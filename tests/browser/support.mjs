@@ -53,12 +53,13 @@ export async function launch(kit) {
   });
 }
 
-// `trvl serve` on a free port of loopback in a new directory with files
-// (name: contents), no print queue, its address and token once it listens.
-export async function startServer({ files = {}, args = [], env = {} } = {}) {
+// `trvl serve` on a free port of loopback (or of listen) in a new directory
+// with files (name: contents), no print queue, its address and token once
+// it listens; once it has ended, stderr() is all it wrote there.
+export async function startServer({ files = {}, args = [], env = {}, listen = '127.0.0.1:0' } = {}) {
   const dir = mkdtempSync(join(tmpdir(), 'trvl-serve-'));
   for (const [name, contents] of Object.entries(files)) writeFileSync(join(dir, name), contents);
-  const child = spawn(trvl, ['serve', '--listen', '127.0.0.1:0', ...args], {
+  const child = spawn(trvl, ['serve', '--listen', listen, ...args], {
     cwd: dir,
     env: { ...process.env, CUPS_SERVER: '/nonexistent/cups.sock', ...env },
     stdio: ['ignore', 'pipe', 'pipe'],
@@ -71,7 +72,7 @@ export async function startServer({ files = {}, args = [], env = {} } = {}) {
     child.once('exit', (code) => reject(new Error(`trvl serve ended (${code}): ${stderr}`)));
   });
   const address = new URL(url);
-  const ended = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
+  const ended = new Promise((resolve) => child.once('close', (code, signal) => resolve({ code, signal })));
   return {
     dir, url, child, ended,
     base: `${address.protocol}//${address.host}`,

@@ -4,8 +4,9 @@
 // the page's policy.
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdirSync } from 'node:fs';
+import { mkdtempSync, readdirSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
+import { networkInterfaces, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import https from 'node:https';
 import {
@@ -134,4 +135,32 @@ test('with --cert and --key it speaks HTTPS, its cookie Secure', async () => {
   await secure.stop();
   await assert.rejects(startServer({ args: ['--cert', key, '--key', key] }),
                        /cannot be used for HTTPS/);
+});
+
+// Any address of 127/8 is loopback and listened on without a word; one that
+// other machines can reach (this host's own, or all of them) is told on
+// standard error with what then guards the server.
+test('an address other machines can reach is told on standard error', async () => {
+  const reachable = Object.values(networkInterfaces()).flat()
+    .find((a) => a.family === 'IPv4' && !a.internal)?.address ?? '0.0.0.0';
+  const keys = mkdtempSync(join(tmpdir(), 'trvl-keys-'));
+  const cert = join(keys, 'cert.pem');
+  const key = join(keys, 'key.pem');
+  execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-subj', '/CN=trvl',
+                           '-days', '1', '-keyout', key, '-out', cert], { stdio: 'ignore' });
+  const plain = 'trvl serve: listening on an address other machines can reach; the token in the '
+    + 'address above is the only guard, and it travels unencrypted: give --cert and --key for HTTPS';
+  const tls = 'trvl serve: listening on an address other machines can reach; anyone with the token '
+    + 'in the address above can use the program and the names';
+  for (const [listen, args, said] of [
+    ['127.0.0.1:0', [], ''],
+    ['127.0.0.2:0', [], ''],
+    [`${reachable}:0`, [], `${plain}\n`],
+    [`${reachable}:0`, ['--cert', cert, '--key', key], `${tls}\n`],
+  ]) {
+    const served = await startServer({ listen, args });
+    assert.ok(served.url.startsWith(`http${args.length ? 's' : ''}://`), served.url);
+    assert.deepEqual(await served.stop(), { code: 0, signal: null }, listen);
+    assert.equal(served.stderr(), said, `${listen} ${args.join(' ')}`);
+  }
 });

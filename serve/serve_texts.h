@@ -12,7 +12,6 @@ inline constexpr const char* kOpenWarning =
 inline constexpr const char* kOpenWarningTls =
     "trvl serve: listening on an address other machines can reach; anyone with the token in "
     "the address above can use the program and the names";
-inline constexpr const char* kStopped = "trvl serve: stopped";
 inline constexpr const char* kCannotListen = ": cannot listen: ";
 inline constexpr const char* kCannotUseCertificate = ": cannot be used for HTTPS: ";
 inline constexpr const char* kNoTrvl = "trvl: cannot find the program beside the server: ";

@@ -34,14 +34,10 @@ void CommandOutput::write(const char* data, size_t size) {
   std::unique_lock lock(mutex_);
   if (abandoned_) return;
   piece_.append(data, size);
-  bool handed = false;
-  while (piece_.size() >= kOutputPiece) {
-    pieces_.emplace_back(piece_.substr(0, kOutputPiece));
-    piece_.erase(0, kOutputPiece);
-    waiting_ += kOutputPiece;
-    handed = true;
-  }
-  if (!handed) return;
+  if (piece_.size() < kOutputPiece) return;
+  waiting_ += piece_.size();
+  pieces_.push_back(std::move(piece_));
+  piece_.clear();
   lock.unlock();
   ready_();
   lock.lock();
@@ -63,14 +59,14 @@ void CommandOutput::finish(int status, std::string error) {
   ready_();
 }
 
-std::optional<std::string> CommandOutput::take() {
+std::vector<std::string> CommandOutput::take() {
   std::lock_guard lock(mutex_);
-  if (pieces_.empty()) return std::nullopt;
-  std::string piece = std::move(pieces_.front());
-  pieces_.pop_front();
-  waiting_ -= piece.size();
+  std::vector<std::string> pieces(std::make_move_iterator(pieces_.begin()),
+                                  std::make_move_iterator(pieces_.end()));
+  pieces_.clear();
+  waiting_ = 0;
   taken_.notify_all();
-  return piece;
+  return pieces;
 }
 
 bool CommandOutput::drained() {

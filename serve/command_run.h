@@ -1,16 +1,16 @@
 // A command of the command line run for a request, off the event loop: on a
 // worker thread, runCommandLine writes into a CommandOutput, which hands
-// the bytes to the loop a piece at a time, so that a long chart streams out
-// as it is written and never stalls the loop. The worker waits while the
-// client has not taken what it was given (so that a response's memory stays
-// bounded), and no longer once the connection is gone.
+// the bytes to the loop in pieces of at least kOutputPiece, the loop taking
+// all that wait at once, so that a long chart streams out as it is written
+// and never stalls the loop. The worker waits while the client has not
+// taken what it was given (so that a response's memory stays bounded), and
+// no longer once the connection is gone.
 #pragma once
 
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,8 @@
 
 namespace trv::serve {
 
-// The bytes handed on at once, and the most that may wait for the client.
+// The bytes handed on at once (at least), and the most that may wait for
+// the client.
 inline constexpr size_t kOutputPiece = 64 * 1024;
 inline constexpr size_t kOutputWaiting = 1024 * 1024;
 
@@ -32,8 +33,8 @@ class CommandOutput {
   void write(const char* data, size_t size);
   void finish(int status, std::string error);
 
-  // The loop's side. The next piece, or nothing (yet).
-  std::optional<std::string> take();
+  // The loop's side. The pieces waiting, in their order (none yet: none).
+  std::vector<std::string> take();
   // The command has ended and every piece has been taken.
   bool drained();
   // A piece is waiting, or the command has ended: the response can start.

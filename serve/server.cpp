@@ -843,11 +843,13 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection<Stream
       if (output_->finished()) return whole();
       return streamHeader();
     }
-    if (std::optional<std::string> piece = output_->take()) {
+    if (std::vector<std::string> pieces = output_->take(); !pieces.empty()) {
       writing_ = true;
-      piece_ = std::move(*piece);
+      pieces_ = std::move(pieces);
+      buffers_.clear();
+      for (const std::string& piece : pieces_) buffers_.push_back(net::buffer(piece));
       beast::get_lowest_layer(stream_).expires_after(kIdleTimeout);
-      net::async_write(stream_, http::make_chunk(net::buffer(piece_)),
+      net::async_write(stream_, http::make_chunk(buffers_),
                        [self = this->shared_from_this()](beast::error_code ec, size_t) {
                          self->writing_ = false;
                          if (ec) return self->close();
@@ -882,7 +884,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection<Stream
     Response response{success_, request_.version()};
     guard(response);
     std::string body;
-    while (std::optional<std::string> piece = output_->take()) body += *piece;
+    for (const std::string& piece : output_->take()) body += piece;
     output_.reset();
     if (success_ != http::status::no_content) {
       response.set(http::field::content_type, kind_.contentType);
@@ -926,7 +928,9 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection<Stream
   http::status success_ = http::status::ok;
   bool headerSent_ = false;
   bool writing_ = false;
-  std::string piece_;
+  // What is being written: the pieces taken, and their buffers.
+  std::vector<std::string> pieces_;
+  std::vector<net::const_buffer> buffers_;
 };
 
 // ---------------------------------------------------------------------------

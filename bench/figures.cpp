@@ -25,7 +25,8 @@
 //   /dev/null (only the text has a goal);
 // - trvl serve: a key in the page to its changed row, /api/v1/forecast
 //   requests a second, the longest JSON chart over HTTP beside the command
-//   line, and its memory (bench/serve_figures.mjs);
+//   line, its memory, a closed tab to its run's end, and SIGINT and SIGTERM
+//   to the end of every program (bench/serve_figures.mjs);
 // - trvl next over a year against a 1-day text chart, and trvl compat day
 //   by day over 32,767 days against the chart of as many days, as whole
 //   processes run in turn;
@@ -990,8 +991,8 @@ void serving() {
 }  // namespace
 
 // `figures [SECTION...]` takes the figures of the sections named (compute,
-// waiting, logo, start, printing, command-line, pdf), all of them without a
-// name.
+// waiting, logo, start, printing, command-line, pdf, serve), all of them
+// without a name.
 int main(int argc, char** argv) {
   char repetitions[] = "--benchmark_repetitions=5";
   char aggregates[] = "--benchmark_report_aggregates_only=true";

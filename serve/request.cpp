@@ -108,6 +108,13 @@ void addOptions(const Parameters& parameters, const std::array<ParameterOption, 
   }
 }
 
+// A query as Boost.URL takes it. Its parser (1.81) looks for a NUL after
+// the view it is given, reading past the end of a query that ends its
+// buffer, so a query is handed to it as a string of its own.
+boost::urls::string_view urlView(const std::string& query) {
+  return boost::urls::string_view(query.data(), query.size());
+}
+
 // Every parameter is one the command knows.
 void checkKnown(const Parameters& parameters, ApiCommand command,
                 std::initializer_list<std::string_view> known) {
@@ -125,8 +132,8 @@ Parameters parseQuery(std::string_view query) {
   try {
     boost::urls::encoding_opts options;
     options.space_as_plus = true;
-    for (const boost::urls::param& p :
-         boost::urls::params_view(boost::urls::string_view(query.data(), query.size()), options)) {
+    const std::string own(query);
+    for (const boost::urls::param& p : boost::urls::params_view(urlView(own), options)) {
       if (query.empty()) break;
       if (valueOf(parameters, p.key) != nullptr) {
         throw RequestError(
@@ -255,8 +262,8 @@ OutputKind outputKind(ApiCommand command, std::string_view format) {
 
 std::optional<std::string> queryToken(std::string_view query) {
   try {
-    for (const boost::urls::param& p :
-         boost::urls::params_view(boost::urls::string_view(query.data(), query.size()))) {
+    const std::string own(query);
+    for (const boost::urls::param& p : boost::urls::params_view(urlView(own))) {
       if (p.key == kTokenParameter) return p.value;
     }
   } catch (const boost::system::system_error&) {

@@ -76,6 +76,19 @@ TEST(ServeRequest, BadQueriesAreRefusedWithWhatIsWrong) {
   }
 }
 
+// A query at the end of a buffer, with no NUL after it, is read to its end
+// and no further: the sanitizer run sees any byte read past it.
+TEST(ServeRequest, AQueryIsReadToItsEndAndNoFurther) {
+  const std::string text = "days=40&format=csv&token=abc";
+  const std::vector<char> buffer(text.begin(), text.end());
+  const std::string_view all(buffer.data(), buffer.size());
+  EXPECT_EQ(parseQuery(all.substr(0, 7)), (Parameters{{"days", "40"}}));
+  EXPECT_EQ(parseQuery(all.substr(0, 0)), Parameters{});
+  EXPECT_EQ(parseQuery(all.substr(19)), (Parameters{{"token", "abc"}}));
+  EXPECT_EQ(queryToken(all.substr(0, 18)), std::nullopt);
+  EXPECT_EQ(queryToken(all.substr(19)), "abc");
+}
+
 TEST(ServeRequest, ANewNameComesAsAFormOrAJsonObject) {
   EXPECT_EQ(namesAddArguments("application/x-www-form-urlencoded", "name=Ann+Lee&birth=1970-01-01"),
             (Arguments{"names", "add", "--", "Ann Lee", "1970-01-01"}));

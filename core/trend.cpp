@@ -24,7 +24,7 @@ int turnDay(int k, int period) { return (k * period + 1) / 4; }
 
 CycleTrend cycleTrend(int64_t d, TrendCycle cycle) {
   const int period = kTrendCycles[static_cast<size_t>(cycle)].period;
-  const auto r = static_cast<int>((d % period + period) % period);
+  const int r = cyclePlace(d, cycle);
   CycleTrend trend;
   // The remainder keeps the angle exact for every day count.
   const double percent = 100.0 * std::sin(2.0 * std::numbers::pi * r / period);
@@ -56,10 +56,9 @@ CycleTrendTable::CycleTrendTable() {
   }
 }
 
-const CycleTrend& CycleTrendTable::trend(int64_t d, TrendCycle cycle) const {
-  const auto c = static_cast<size_t>(cycle);
-  const int64_t period = kTrendCycles[c].period;
-  return places_[c][static_cast<size_t>((d % period + period) % period)];
+int cyclePlace(int64_t d, TrendCycle cycle) {
+  const int64_t period = kTrendCycles[static_cast<size_t>(cycle)].period;
+  return static_cast<int>((d % period + period) % period);
 }
 
 }  // namespace trv

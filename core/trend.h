@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace trv {
@@ -54,12 +55,20 @@ struct CycleTrend {
 // for a negative d).
 CycleTrend cycleTrend(int64_t d, TrendCycle cycle);
 
+// Where day count d stands in the cycle: 0 to its period - 1.
+int cyclePlace(int64_t d, TrendCycle cycle);
+
 // cycleTrend for day after day: a trend depends only on the day's place in
 // its cycle, so each place is computed once, when the table is made.
 class CycleTrendTable {
  public:
   CycleTrendTable();
-  const CycleTrend& trend(int64_t d, TrendCycle cycle) const;
+  const CycleTrend& trend(int64_t d, TrendCycle cycle) const {
+    return atPlace(cycle, cyclePlace(d, cycle));
+  }
+  const CycleTrend& atPlace(TrendCycle cycle, int place) const {
+    return places_[static_cast<size_t>(cycle)][static_cast<size_t>(place)];
+  }
 
  private:
   std::array<std::array<CycleTrend, kLongestPeriod>, kTrendCycles.size()> places_{};

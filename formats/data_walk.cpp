@@ -14,11 +14,18 @@ ChartRequest dataRequest(const DataPerson& person, const Date& from, int days) {
 }
 
 DataWalk::DataWalk(const DataPerson& person, const Date& from, int days)
-    : walk_(dataRequest(person, from, days)), dayNumber_(dayNumber(from) - 1) {}
+    : walk_(dataRequest(person, from, days)), dayNumber_(dayNumber(from) - 1) {
+  for (size_t c = 0; c < places_.size(); ++c) {
+    places_[c] = cyclePlace(walk_.day().daysLived, static_cast<TrendCycle>(c));
+  }
+}
 
 bool DataWalk::next() {
   if (!walk_.next()) return false;
   ++dayNumber_;
+  for (size_t c = 0; c < places_.size(); ++c) {
+    if (++places_[c] == kTrendCycles[c].period) places_[c] = 0;
+  }
   const ChartDay& day = walk_.day();
   marks_ = born() ? day.marks : CriticalMarks{};
   specialCount_ = 0;

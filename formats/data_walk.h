@@ -44,7 +44,9 @@ class DataWalk {
     return {specials_.data(), static_cast<size_t>(specialCount_)};
   }
   // Only from the birthdate on.
-  const CycleTrend& trend(TrendCycle cycle) const { return trends_.trend(daysLived(), cycle); }
+  const CycleTrend& trend(TrendCycle cycle) const {
+    return trends_.atPlace(cycle, places_[static_cast<size_t>(cycle)]);
+  }
   // The cycle's position on the chart's scale (a chart's cycle only).
   int position(TrendCycle cycle) const;
   // The date of the cycle's next turn.
@@ -57,6 +59,8 @@ class DataWalk {
   std::array<SpecialDay, 3> specials_{};
   int specialCount_ = 0;
   CycleTrendTable trends_;
+  // Each cycle's place on the day, stepped on by one a day.
+  std::array<int, kTrendCycles.size()> places_{};
   // The last turn worked out for each cycle, by its day number.
   std::array<int32_t, kTrendCycles.size()> turnNumber_{};
   std::array<Date, kTrendCycles.size()> turnDate_{};

@@ -48,49 +48,64 @@ void putAt(ChartLine& line, int column, std::string_view text, ChartRole role) {
   put(line, text, role);
 }
 
-// chartDatePart at the end of text, made in one piece, as every day line
-// starts with one.
-void appendDatePart(std::string& text, const Date& date, int weekday) {
+// chartDatePart written at at, which has room for kDatePartRoom bytes; the
+// end returned.
+constexpr size_t kDatePartRoom = 2 * kNumberRoom + 16;
+char* writeDatePart(char* at, const Date& date, int weekday) {
   const std::string_view day = kWeekdayShort[static_cast<size_t>(weekday + 1)];
   const std::string_view month = kMonthShort[static_cast<size_t>(date.month)];
-  char part[2 * kNumberRoom + 16];
-  char* at = std::copy(day.begin(), day.end(), part);
+  at = std::copy(day.begin(), day.end(), at);
   *at++ = ' ';
   *at++ = ' ';
   at = std::copy(month.begin(), month.end(), at);
   if (date.day < 10) *at++ = ' ';
-  at = writeNumber(writeNumber(at, date.day), date.year);
-  text.append(part, static_cast<size_t>(at - part));
+  return writeNumber(writeNumber(at, date.day), date.year);
 }
 
-// Four columns in order, by a fixed sorting network: a chart sorts them for
+// Room for a day line: its date part, at most three marks (one a cycle) and
+// the cycle part up to column 75.
+constexpr size_t kDayLineRoom = kDatePartRoom + 3 * 3 + kLastCycleColumn;
+
+// A day line's text from column 1, and where its marks start and end.
+struct DayText {
+  char* marks;
+  char* marksEnd;
+  char* end;
+};
+
+// The day line of composeDayLine written at line, which has room for
+// kDayLineRoom bytes: made in one pass, as a printed chart writes one for
 // every day.
-void sortFour(std::array<int, 4>& c) {
-  const auto order = [&c](size_t a, size_t b) {
-    const int low = std::min(c[a], c[b]);
-    c[b] = std::max(c[a], c[b]);
-    c[a] = low;
+DayText writeDayText(const ChartDay& day, ChartMedium medium, char* line) {
+  DayText text;
+  text.marks = writeDatePart(line, day.date, day.weekday);
+  char* at = text.marks;
+  for (int k = 0; k < day.marks.count; ++k) {
+    const CriticalMark mark = day.marks.marks[static_cast<size_t>(k)];
+    const std::string_view shown =
+        medium == ChartMedium::Paper ? printedMark(mark) : screenMark(mark);
+    at = std::copy(shown.begin(), shown.end(), at);
+  }
+  text.marksEnd = at;
+  // Blank up to column 74; then the median bar and the letters, each
+  // covering the ones after it in E, P, I, bar: E shows where they meet.
+  text.end = std::max(at, line + kLastCycleColumn - 1);
+  std::fill(at, text.end, ' ');
+  const auto place = [&](int column, char letter) {
+    if (column < kFirstCycleColumn || column > kLastCycleColumn) return;
+    line[column - 1] = letter;
+    if (column == kLastCycleColumn) text.end = line + column;
   };
-  order(0, 1);
-  order(2, 3);
-  order(0, 2);
-  order(1, 3);
-  order(1, 2);
+  place(kMedianColumn, '|');
+  place(day.values.i + 2, 'I');
+  place(day.values.p + 2, 'P');
+  place(day.values.e + 2, 'E');
+  return text;
 }
 
 void clear(ChartLine& line) {
   line.text.clear();
   line.runs.clear();
-}
-
-// The letter standing at column c of the cycle part, or 0 for none.
-char cycleLetterAt(int column, const CycleValues& v) {
-  const int value = column - 2;
-  if (value == v.e) return 'E';
-  if (value == v.p) return 'P';
-  if (value == v.i) return 'I';
-  if (column == kMedianColumn) return '|';
-  return 0;
 }
 
 ChartRole letterRole(char letter) {
@@ -135,8 +150,9 @@ class PaperChart {
 
  private:
   void dayLine(const ChartDay& day) {
-    composeDayLine(day, ChartMedium::Paper, line_);
-    printer_.line(line_.text);
+    char text[kDayLineRoom];
+    const char* end = writeDayText(day, ChartMedium::Paper, text).end;
+    printer_.line({text, static_cast<size_t>(end - text)});
     ++lines_;
     switch (request_.spacing) {
       case Spacing::Single:
@@ -230,40 +246,25 @@ bool ChartWalk::next() {
 }
 
 std::string chartDatePart(const Date& date, int weekday) {
-  std::string text;
-  appendDatePart(text, date, weekday);
-  return text;
+  char part[kDatePartRoom];
+  return {part, writeDatePart(part, date, weekday)};
 }
 
 void composeDayLine(const ChartDay& day, ChartMedium medium, ChartLine& line) {
   clear(line);
-  appendDatePart(line.text, day.date, day.weekday);
-  line.runs.push_back({ChartRole::Date, line.text.size()});
-  for (int k = 0; k < day.marks.count; ++k) {
-    const CriticalMark mark = day.marks.marks[k];
-    put(line, medium == ChartMedium::Paper ? printedMark(mark) : screenMark(mark), ChartRole::Mark);
+  char text[kDayLineRoom];
+  const DayText made = writeDayText(day, medium, text);
+  line.text.assign(text, made.end);
+  line.runs.push_back({ChartRole::Date, static_cast<size_t>(made.marks - text)});
+  if (made.marksEnd != made.marks) {
+    line.runs.push_back({ChartRole::Mark, static_cast<size_t>(made.marksEnd - text)});
   }
-  // The columns that hold a letter, left to right: the letters at their
-  // values' columns (always within the cycle part) and the median bar.
-  std::array<int, 4> columns = {day.values.e + 2, day.values.p + 2, day.values.i + 2,
-                                kMedianColumn};
-  sortFour(columns);
-  // The line is blank up to column 74 first; each letter then ends the run
-  // before it at the blanks before it, and the last run takes the blanks
-  // after it.
-  line.text.resize(kLastCycleColumn - 1, ' ');
-  int last = 0;
-  for (const int column : columns) {
-    if (column == last || column < kFirstCycleColumn || column > kLastCycleColumn) continue;
-    last = column;
-    const char letter = cycleLetterAt(column, day.values);
-    line.runs.back().end = static_cast<size_t>(column - 1);
-    if (column == kLastCycleColumn) {
-      line.text.push_back(letter);
-    } else {
-      line.text[static_cast<size_t>(column - 1)] = letter;
-    }
-    line.runs.push_back({letterRole(letter), static_cast<size_t>(column)});
+  // Each letter ends the run before it at the blanks before it; the last
+  // run takes the blanks after it.
+  for (size_t at = kFirstCycleColumn - 1; at < line.text.size(); ++at) {
+    if (line.text[at] == ' ') continue;
+    line.runs.back().end = at;
+    line.runs.push_back({letterRole(line.text[at]), at + 1});
   }
   line.runs.back().end = line.text.size();
 }

@@ -160,6 +160,51 @@ TEST(ChartLines, DayLinesOnPaperAndOnTheScreen) {
   EXPECT_EQ(roleAt(line, 52), ChartRole::Emotional);
 }
 
+TEST(ChartLines, LettersThatMeetShowTheFirstOfEPAndI) {
+  struct Case {
+    CycleValues values;
+    std::vector<std::pair<int, char>> letters;  // every column from 30 that is not blank
+  };
+  const Case cases[] = {
+      {{40, 60, 45}, {{42, 'P'}, {47, 'I'}, {52, '|'}, {62, 'E'}}},
+      {{40, 60, 40}, {{42, 'P'}, {52, '|'}, {62, 'E'}}},
+      {{50, 30, 50}, {{32, 'E'}, {52, 'P'}}},
+      {{60, 60, 60}, {{52, '|'}, {62, 'E'}}},
+      {{68, 70, 71}, {{52, '|'}, {70, 'P'}, {72, 'E'}, {73, 'I'}}},
+      {{32, 30, 29}, {{31, 'I'}, {32, 'E'}, {34, 'P'}, {52, '|'}}},
+  };
+  for (const Case& c : cases) {
+    ChartDay day;
+    day.date = {6, 9, 1995};
+    day.weekday = 5;
+    day.values = c.values;
+    for (ChartMedium medium : {ChartMedium::Paper, ChartMedium::Screen}) {
+      ChartLine line;
+      composeDayLine(day, medium, line);
+      ASSERT_EQ(line.text.size(), 74u);
+      std::vector<std::pair<int, char>> letters;
+      for (int column = 30; column <= 74; ++column) {
+        const char shown = line.text[static_cast<size_t>(column - 1)];
+        if (shown != ' ') letters.emplace_back(column, shown);
+      }
+      EXPECT_EQ(letters, c.letters) << c.letters.front().first;
+      if (medium == ChartMedium::Paper) continue;
+      for (const auto& [column, letter] : c.letters) {
+        const ChartRole role = letter == 'E'   ? ChartRole::Emotional
+                               : letter == 'P' ? ChartRole::Physical
+                               : letter == 'I' ? ChartRole::Intellectual
+                                               : ChartRole::Median;
+        EXPECT_EQ(roleAt(line, column), role) << column;
+        // The blank after a letter is still in its run.
+        if (line.text[static_cast<size_t>(column)] == ' ') {
+          EXPECT_EQ(roleAt(line, column + 1), role) << column;
+        }
+      }
+      EXPECT_EQ(roleAt(line, 29), ChartRole::Date);
+    }
+  }
+}
+
 TEST(ChartLines, SpecialDayLines) {
   struct Case {
     SpecialDay special;

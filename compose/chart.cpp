@@ -48,18 +48,60 @@ void putAt(ChartLine& line, int column, std::string_view text, ChartRole role) {
   put(line, text, role);
 }
 
+// "00" to "99".
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (size_t n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+// n from 0 to 99 in two digits.
+char* twoDigits(char* at, int n) {
+  const auto pair = static_cast<size_t>(2 * n);
+  at[0] = kDigitPairs[pair];
+  at[1] = kDigitPairs[pair + 1];
+  return at + 2;
+}
+
+// A short name of the calendar: three letters, copied as three.
+char* putShortName(char* at, std::string_view name) {
+  if (name.size() != 3) return std::copy(name.begin(), name.end(), at);
+  at[0] = name[0];
+  at[1] = name[1];
+  at[2] = name[2];
+  return at + 3;
+}
+
 // chartDatePart written at at, which has room for kDatePartRoom bytes; the
 // end returned.
 constexpr size_t kDatePartRoom = 2 * kNumberRoom + 16;
 char* writeDatePart(char* at, const Date& date, int weekday) {
   const std::string_view day = kWeekdayShort[static_cast<size_t>(weekday + 1)];
   const std::string_view month = kMonthShort[static_cast<size_t>(date.month)];
-  at = std::copy(day.begin(), day.end(), at);
+  at = putShortName(at, day);
   *at++ = ' ';
   *at++ = ' ';
-  at = std::copy(month.begin(), month.end(), at);
+  at = putShortName(at, month);
   if (date.day < 10) *at++ = ' ';
-  return writeNumber(writeNumber(at, date.day), date.year);
+  // writeNumber's digits, without its general case, for the day and a year
+  // of four digits, as nearly every chart has them.
+  if (date.day < 1 || date.day > 31 || date.year < 1000 || date.year > 9999) {
+    return writeNumber(writeNumber(at, date.day), date.year);
+  }
+  *at++ = ' ';
+  if (date.day < 10) {
+    *at++ = static_cast<char>('0' + date.day);
+  } else {
+    at = twoDigits(at, date.day);
+  }
+  *at++ = ' ';
+  *at++ = ' ';
+  at = twoDigits(twoDigits(at, date.year / 100), date.year % 100);
+  *at++ = ' ';
+  return at;
 }
 
 // Room for a day line: its date part, at most three marks (one a cycle) and

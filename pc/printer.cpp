@@ -54,8 +54,15 @@ void PrinterStream::print(std::string_view text) {
 
 void PrinterStream::line(std::string_view text) {
   operation();
-  put(text);
-  lineEnd();
+  // A line that fits the width, as nearly every one does, goes in one piece.
+  if (width_ == kUnlimitedWidth || text.size() <= static_cast<size_t>(width_ - count_)) {
+    pending_.append(text);
+    pending_.append("\r\n");
+    count_ = 0;
+  } else {
+    put(text);
+    lineEnd();
+  }
   flush();
 }
 

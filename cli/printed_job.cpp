@@ -1,6 +1,7 @@
 // The text and the PDF of a printed job, and the job printed.
 #include "cli/printed_job.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -34,9 +35,8 @@ bool plain(char c) {
 }
 
 #ifdef __SSE2__
-// A bit for each of the 16 bytes at p that is not plain.
-unsigned oddBytes(const char* p) {
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+// A bit for each of the 16 bytes that is not plain.
+unsigned oddBytes(__m128i b) {
   // Compared as signed bytes, those from 128 up are below the space too.
   const __m128i odd = _mm_andnot_si128(
       _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(kLineFeed)),
@@ -46,25 +46,48 @@ unsigned oddBytes(const char* p) {
 }
 #endif
 
-// How many bytes from the start are plain: sixteen at a time where the
-// processor can, as nearly every byte of a job is (the last sixteen, read
-// again from where the run has got to, for the end of a line).
-size_t plainRun(std::string_view bytes) {
+// The most bytes one run copies, so that the writer always has the room.
+constexpr size_t kLongestRun = ByteWriter::kBufferSize / 2;
+
+// Copies the plain bytes at the start to out and says how many there were:
+// sixteen at a time where the processor can, looked at as they are copied,
+// as nearly every byte of a job is plain (the last sixteen, read again from
+// where the run has got to, for the end of a line). A run longer than
+// kLongestRun is cut there.
+size_t copyPlainRun(std::string_view bytes, ByteWriter& out) {
+  const size_t most = std::min(bytes.size(), kLongestRun);
+  char* to = out.room(most + 16);
   size_t at = 0;
 #ifdef __SSE2__
-  if (bytes.size() >= 16) {
-    for (; at + 16 <= bytes.size(); at += 16) {
-      if (const unsigned odd = oddBytes(bytes.data() + at)) {
-        return at + static_cast<size_t>(__builtin_ctz(odd));
+  if (most >= 16) {
+    const auto load = [&bytes](size_t from) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + from));
+    };
+    const auto store = [to](size_t from, __m128i b) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + from), b);
+    };
+    for (; at + 16 <= most; at += 16) {
+      const __m128i b = load(at);
+      store(at, b);
+      if (const unsigned odd = oddBytes(b)) {
+        at += static_cast<size_t>(__builtin_ctz(odd));
+        out.advance(to + at);
+        return at;
       }
     }
-    if (at == bytes.size()) return at;
-    const size_t last = bytes.size() - 16;
-    const unsigned odd = oddBytes(bytes.data() + last) >> (at - last);
-    return odd != 0 ? at + static_cast<size_t>(__builtin_ctz(odd)) : bytes.size();
+    if (at < most) {
+      const size_t last = most - 16;
+      const __m128i b = load(last);
+      store(last, b);
+      const unsigned odd = oddBytes(b) >> (at - last);
+      at = odd != 0 ? at + static_cast<size_t>(__builtin_ctz(odd)) : most;
+    }
+    out.advance(to + at);
+    return at;
   }
 #endif
-  while (at < bytes.size() && plain(bytes[at])) ++at;
+  for (; at < most && plain(bytes[at]); ++at) to[at] = bytes[at];
+  out.advance(to + at);
   return at;
 }
 
@@ -98,9 +121,12 @@ void TextPrinter::write(std::string_view bytes) {
       ++at;
       continue;
     }
-    const size_t end = at + plainRun(bytes.substr(at));
-    out_.put(bytes.substr(at, end - at));
+    const size_t end = at + copyPlainRun(bytes.substr(at), out_);
     if (end == bytes.size()) break;
+    if (plain(bytes[end])) {
+      at = end;
+      continue;
+    }
     const auto byte = static_cast<uint8_t>(bytes[end]);
     if (bytes[end] == kCarriageReturn && end + 1 < bytes.size() && bytes[end + 1] == kLineFeed) {
       // The end of a line, as nearly every write of a job ends.

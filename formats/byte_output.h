@@ -80,14 +80,19 @@ class ByteWriter {
   void isoDate(const Date& date);
   // "19950609".
   void basicDate(const Date& date);
+  // Where n bytes (at most kBufferSize) may be written in place; advance
+  // then says where what was written ends.
+  char* room(size_t n) {
+    if (static_cast<size_t>(end_ - at_) < n) drain();
+    return at_;
+  }
+  void advance(char* end) { at_ = end; }
   // Hands every byte written so far to the sink.
   void flush();
 
  private:
   // Makes sure kPieceRoom bytes are free.
-  void room() {
-    if (static_cast<size_t>(end_ - at_) < kPieceRoom) drain();
-  }
+  void room() { room(kPieceRoom); }
   void drain();
   void putLong(std::string_view text);
 

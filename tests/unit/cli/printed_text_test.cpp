@@ -3,7 +3,7 @@
 // hold, lines of every length around the sixteen bytes the printer reads at
 // a time, their line ends, print-style sequences, the double-width control
 // and code page 437 glyphs at every place, given whole or cut into two
-// writes anywhere.
+// writes anywhere; runs longer than the writer's buffer.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -61,6 +61,15 @@ TEST(PrintedText, EveryJobReadsAsItsTextWholeOrCut) {
       ASSERT_EQ(textOf({bytes.substr(0, cut), bytes.substr(cut)}), expected)
           << testing::PrintToString(job) << " cut at " << cut;
     }
+  }
+}
+
+TEST(PrintedText, RunsLongerThanTheBufferComeThroughWhole) {
+  const size_t buffer = ByteWriter::kBufferSize;
+  for (size_t length : {buffer / 2 - 1, buffer / 2, buffer / 2 + 17, buffer + 3, 3 * buffer}) {
+    const std::string run(length, 'x');
+    const std::string job = run + "\r\n\xb3" + run + "\x1b@" + run + "\f";
+    EXPECT_EQ(textOf({job}), test::jobAsText(job)) << length;
   }
 }
 

@@ -101,17 +101,22 @@ int32_t dayNumber(const Date& date) {
 }
 
 Date dateOfDayNumber(int32_t n) {
-  constexpr double kDaysPerYear = 365.2425;
-  int year = 1600 + static_cast<int>(std::floor(n / kDaysPerYear));
-  while (dayNumber({1, 1, year + 1}) <= n) ++year;
-  while (dayNumber({1, 1, year}) > n) --year;
-  int dayOfYear = n - dayNumber({1, 1, year});
-  int month = 1;
-  while (month < 12 && dayOfYear >= lengthWithLeapDay(month, year)) {
-    dayOfYear -= lengthWithLeapDay(month, year);
-    ++month;
-  }
-  return {month, dayOfYear + 1, year};
+  // Counted in whole 400-year eras from 1 March of year 0, so that the leap
+  // day ends each year of the count; a charted day asks for it at every
+  // turn of a cycle.
+  constexpr int64_t kDaysFromMarch0 = 584329;  // to 2 January 1600
+  constexpr int64_t kEraDays = 146097;
+  const int64_t z = n + kDaysFromMarch0;
+  const int64_t era = (z >= 0 ? z : z - (kEraDays - 1)) / kEraDays;
+  const int64_t dayOfEra = z - era * kEraDays;
+  const int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / (kEraDays - 1)) / 365;
+  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const int64_t fromMarch = (5 * dayOfYear + 2) / 153;
+  const auto day = static_cast<int>(dayOfYear - (153 * fromMarch + 2) / 5 + 1);
+  const auto month = static_cast<int>(fromMarch < 10 ? fromMarch + 3 : fromMarch - 9);
+  const auto year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+  return {month, day, year};
 }
 
 int weekdayOf(int32_t n) { return n - 7 * floorDiv(n, 7); }

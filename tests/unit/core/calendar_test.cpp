@@ -55,6 +55,22 @@ TEST(DayNumber, AgreesWithAnIndependentCalendarOverTheWholeRange) {
   }
 }
 
+// The date of a day number far outside the accepted years too, where a
+// chart or a turning point after it may reach, and before 1600.
+TEST(DayNumber, DatesOfDayNumbersFromYear1ToYear9999) {
+  using namespace std::chrono;
+  const sys_days origin = sys_days{year{1600} / January / 2};
+  for (sys_days d = sys_days{year{1} / January / 1}; d <= sys_days{year{9999} / December / 31};
+       d += days{1}) {
+    const year_month_day ymd{d};
+    const Date expected{static_cast<int>(static_cast<unsigned>(ymd.month())),
+                        static_cast<int>(static_cast<unsigned>(ymd.day())),
+                        static_cast<int>(ymd.year())};
+    ASSERT_EQ(dateOfDayNumber(static_cast<int32_t>((d - origin).count())), expected)
+        << expected.month << "-" << expected.day << "-" << expected.year;
+  }
+}
+
 TEST(AdvanceOneDay, StepsThroughMonthYearAndWeekday) {
   struct StepCase {
     Date from;

@@ -62,20 +62,29 @@ void ByteWriter::putLong(std::string_view text) {
 
 void ByteWriter::tenths(int tenths) {
   room();
-  if (tenths < 0) *at_++ = '-';
-  const int whole = std::abs(tenths);
-  at_ = std::to_chars(at_, end_, whole / 10).ptr;
-  *at_++ = '.';
-  *at_++ = static_cast<char>('0' + whole % 10);
+  char* at = at_;
+  if (tenths < 0) *at++ = '-';
+  const int whole = std::abs(tenths) / 10;
+  // Up to 99.9 from the table of pairs, as every percentage is.
+  if (whole < 10) {
+    *at++ = static_cast<char>('0' + whole);
+  } else if (whole < 100) {
+    at = twoDigits(at, whole);
+  } else {
+    at = std::to_chars(at, end_, whole).ptr;
+  }
+  *at++ = '.';
+  *at++ = static_cast<char>('0' + std::abs(tenths) % 10);
+  at_ = at;
 }
 
 void ByteWriter::isoDate(const Date& date) {
   room();
-  at_ = fourDigits(at_, date.year);
-  *at_++ = '-';
-  at_ = twoDigits(at_, date.month);
-  *at_++ = '-';
-  at_ = twoDigits(at_, date.day);
+  char* at = fourDigits(at_, date.year);
+  *at++ = '-';
+  at = twoDigits(at, date.month);
+  *at++ = '-';
+  at_ = twoDigits(at, date.day);
 }
 
 void ByteWriter::basicDate(const Date& date) {

@@ -17,12 +17,17 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "core/cp437.h"
 #include "print/page_workers.h"
@@ -170,6 +175,42 @@ std::optional<EmbeddedFont> readFont(const std::string& path) {
   }
 }
 
+// A character that a string of Courier codes shows as it is: printable
+// ASCII, which every style draws as its own Courier code, the character
+// itself, but for the parentheses and the backslash, which it escapes.
+bool drawnAsItself(uint8_t ch) {
+  return ch >= ' ' && ch < 127 && ch != '(' && ch != ')' && ch != '\\';
+}
+
+#ifdef __SSE2__
+// A bit for each of the 16 bytes at p that drawnAsItself refuses.
+unsigned notAsThemselves(const char* p) {
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Compared as signed bytes, those from 128 up are below the space too.
+  __m128i odd =
+      _mm_or_si128(_mm_cmplt_epi8(b, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(b, _mm_set1_epi8(127)));
+  odd = _mm_or_si128(odd, _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('(')),
+                                       _mm_cmpeq_epi8(b, _mm_set1_epi8(')'))));
+  odd = _mm_or_si128(odd, _mm_cmpeq_epi8(b, _mm_set1_epi8('\\')));
+  return static_cast<unsigned>(_mm_movemask_epi8(odd));
+}
+#endif
+
+// How many characters from the start are drawn as themselves: sixteen at
+// a time where the processor can, as nearly every character of a page is.
+size_t drawnAsThemselves(std::string_view text) {
+  size_t at = 0;
+#ifdef __SSE2__
+  for (; at + 16 <= text.size(); at += 16) {
+    if (const unsigned odd = notAsThemselves(text.data() + at)) {
+      return at + static_cast<size_t>(__builtin_ctz(odd));
+    }
+  }
+#endif
+  while (at < text.size() && drawnAsItself(static_cast<uint8_t>(text[at]))) ++at;
+  return at;
+}
+
 // Draws one page's content: the text state its operators have set, kept
 // for the next text.
 class PageDrawing {
@@ -227,11 +268,17 @@ class PageDrawing {
     char* out = start;
     *out++ = '(';
     size_t taken = 0;
-    for (; taken < text.size(); ++taken) {
+    while (taken < text.size()) {
+      const size_t same = drawnAsThemselves(text.substr(taken));
+      std::memcpy(out, text.data() + taken, same);
+      out += same;
+      taken += same;
+      if (taken == text.size()) break;
       const uint8_t code = codes[static_cast<uint8_t>(text[taken])];
       if (code == kFromFallback) break;
       if (code == '(' || code == ')' || code == '\\') *out++ = '\\';
       *out++ = static_cast<char>(code);
+      ++taken;
     }
     *out++ = ')';
     if (quoted_) {

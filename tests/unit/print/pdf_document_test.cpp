@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/chart_job.h"
 #include "tests/unit/print/printed_job.h"
@@ -86,6 +89,34 @@ TEST_F(PdfDocumentTest, CodePage437Characters) {
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->column(), 4);
   EXPECT_NE(wordAt(nearest, "a#", 1, 1), nullptr);
+}
+
+// The characters a string escapes, one Courier draws of its own and one
+// of the fallback font, each at every place of a line of 40 around the
+// sixteen characters drawn at a time, come out as they went in.
+TEST_F(PdfDocumentTest, EveryCharacterAtEveryPlaceOfALine) {
+  constexpr int kLength = 40;
+  const std::pair<char, std::string> odd[] = {
+      {'(', "("}, {')', ")"}, {'\\', "\\"}, {'\x84', "ä"}, {'\xc9', "╔"}};
+  std::string job;
+  std::vector<std::string> expected;
+  for (const auto& [character, shown] : odd) {
+    for (int at = 0; at < kLength; ++at) {
+      const std::string before(static_cast<size_t>(at), 'A');
+      const std::string after(static_cast<size_t>(kLength - 1 - at), 'z');
+      job += before + character + after + "\r\n";
+      expected.push_back(before + shown + after);
+    }
+  }
+  const std::vector<PdfWord> words = print(job);
+  const int lines = formLines(Paper::Letter);
+  for (size_t k = 0; k < expected.size(); ++k) {
+    const int page = static_cast<int>(k) / lines + 1;
+    const int line = static_cast<int>(k) % lines + 1;
+    const PdfWord* word = wordAt(words, expected[k], page, line);
+    ASSERT_NE(word, nullptr) << expected[k];
+    EXPECT_EQ(word->column(), 1) << expected[k];
+  }
 }
 
 // A fallback font that cannot be read leaves its characters to the nearest

@@ -120,7 +120,7 @@ void EpsonPrinter::feed(std::string_view bytes) {
 
 void EpsonPrinter::finish() {
   split_.clear();
-  if (runs_ > 0) nextSheet();
+  if (!sheet_.empty()) nextSheet();
   blankSheets_ = 0;
 }
 
@@ -232,7 +232,7 @@ int EpsonPrinter::pitch() const {
 // before it.
 void EpsonPrinter::nextSheet() {
   line_ = 0;
-  if (runs_ == 0) {
+  if (sheet_.empty()) {
     ++blankSheets_;
     return;
   }
@@ -240,9 +240,8 @@ void EpsonPrinter::nextSheet() {
     PrintedPage blank;
     out_(blank);
   }
-  sheet_.resize(runs_);
-  runs_ = 0;
   out_(sheet_);
+  sheet_.clear();
 }
 
 void EpsonPrinter::lineFeed() {
@@ -252,7 +251,7 @@ void EpsonPrinter::lineFeed() {
 }
 
 void EpsonPrinter::formFeed() {
-  if (line_ > 0 || runs_ > 0) nextSheet();
+  if (line_ > 0 || !sheet_.empty()) nextSheet();
   x_ = 0;
   modes_.lineDoubleWidth = false;
 }
@@ -276,27 +275,25 @@ void EpsonPrinter::put(std::string_view text) {
     const size_t last = line.find_last_not_of(' ');
     const std::string_view print = line.substr(first, last - first + 1);
     const bool bold = modes_.emphasized || modes_.doubleStrike;
-    PrintedRun* run = runs_ == 0 ? nullptr : &sheet_[runs_ - 1];
-    const int end = run ? run->x + run->pitch * static_cast<int>(run->text.size()) : 0;
+    PrintedRun* run = sheet_.empty() ? nullptr : &sheet_.runs.back();
+    const int end = run ? run->x + run->pitch * static_cast<int>(run->length) : 0;
     if (run && run->line == line_ && run->pitch == width && run->bold == bold && x_ >= end &&
         (x_ - end) % width == 0) {
-      run->text.append(static_cast<size_t>((x_ - end) / width), ' ');
-      run->text.append(print);
+      // The last run's characters end the sheet's text: it goes on there.
+      const auto gap = static_cast<size_t>((x_ - end) / width);
+      sheet_.text.append(gap, ' ');
+      sheet_.text.append(print);
+      run->length += gap + print.size();
     } else {
-      PrintedRun& added = newRun();
-      added.line = line_;
-      added.x = x_;
-      added.pitch = width;
-      added.bold = bold;
-      added.text.assign(print);
+      sheet_.add(line_, x_, width, bold, print);
     }
     x_ += width * static_cast<int>(line.size() - first);
   }
 }
 
-PrintedRun& EpsonPrinter::newRun() {
-  if (runs_ == sheet_.size()) sheet_.emplace_back();
-  return sheet_[runs_++];
+void PrintedPage::add(int line, int x, int pitch, bool bold, std::string_view characters) {
+  runs.push_back(PrintedRun{line, x, pitch, bold, text.size(), characters.size()});
+  text.append(characters);
 }
 
 Paper localePaper() {

@@ -41,9 +41,34 @@ struct PrintedRun {
   int pitch = 12;     // one character's width in 1/120 inch: 12 pica,
                       // 10 elite, 7 condensed; twice that when double-wide
   bool bold = false;  // emphasized or double-strike
-  std::string text;   // code page 437
+  // Where its characters stand in the text of its sheet.
+  size_t start = 0;
+  size_t length = 0;
 };
-using PrintedPage = std::vector<PrintedRun>;
+
+// A sheet: its runs, in the order they were put, and their characters
+// (code page 437) one run after another in one text, so that a sheet is
+// written in one sweep and read in one.
+struct PrintedPage {
+  std::vector<PrintedRun> runs;
+  std::string text;
+
+  bool empty() const { return runs.empty(); }
+  std::string_view textOf(const PrintedRun& run) const {
+    return std::string_view(text).substr(run.start, run.length);
+  }
+  // A run of the characters given, after those of the runs before it.
+  void add(int line, int x, int pitch, bool bold, std::string_view characters);
+  // Takes away the runs, keeping their room.
+  void clear() {
+    runs.clear();
+    text.clear();
+  }
+  void swap(PrintedPage& other) noexcept {
+    runs.swap(other.runs);
+    text.swap(other.text);
+  }
+};
 
 // The printer fed a job piece by piece. A form feed at the top of an empty
 // form moves no paper; a sheet is handed on once the paper has moved past
@@ -54,7 +79,7 @@ using PrintedPage = std::vector<PrintedRun>;
 class EpsonPrinter {
  public:
   // Takes the sheet the paper left, which it may move away, or exchange
-  // for the sheet of an earlier page, whose runs the printer uses again.
+  // for the sheet of an earlier page, whose room the printer uses again.
   using SheetOut = std::function<void(PrintedPage&)>;
   EpsonPrinter(Paper paper, SheetOut out);
   void feed(std::string_view bytes);
@@ -80,17 +105,13 @@ class EpsonPrinter {
   void lineFeed();
   void formFeed();
   void put(std::string_view text);
-  // The next run of the sheet, in the room of a spare one if there is.
-  PrintedRun& newRun();
 
   const int lines_;
   SheetOut out_;
   Modes modes_;
-  // The runs of the sheet, the first runs_ of them in use; those after
-  // them are spare, left by a sheet given back, their text keeping its
-  // room: the runs of a long job take no memory of their own.
+  // The sheet under the print head, in the room of a sheet handed on
+  // before: the runs of a long job take no memory of their own.
   PrintedPage sheet_;
-  size_t runs_ = 0;
   int blankSheets_ = 0;  // empty sheets passed since the last one handed on
   int line_ = 0;
   int x_ = 0;

@@ -230,11 +230,11 @@ class PageDrawing {
     content_.assign("BT\n12 TL\n");
     page_.glyphs.clear();
     const StyleCodes own = ownCodes();
-    for (const PrintedRun& run : page_.sheet) {
+    for (const PrintedRun& run : page_.sheet.runs) {
       const int64_t baseline = height_ - run.line * kLineHeight - kBaseline;
       // Horizontal scaling in 1/10000 percent: 100 at the pica pitch.
       const int64_t scale = (run.pitch * 100 * kPoint + kPicaPitch / 2) / kPicaPitch;
-      const std::string_view text = run.text;
+      const std::string_view text = page_.sheet.textOf(run);
       const StyleCodes* codes = resolved_[run.bold] ? &fallbacks_(run.bold).codes : &own;
       for (size_t i = 0; i < text.size();) {
         const auto ch = static_cast<uint8_t>(text[i]);

@@ -269,8 +269,10 @@ std::vector<PrintedPage> sheetsByteAtATime(std::string_view job) {
 // of its own, many or one, whose room the printer uses again.
 std::vector<PrintedPage> sheetsExchanged(std::string_view job) {
   std::vector<PrintedPage> sheets;
-  const PrintedPage many(100, PrintedRun{5, 24, 7, true, std::string(90, '#')});
-  const PrintedPage one = {PrintedRun{65, 900, 24, true, "#"}};
+  PrintedPage many;
+  for (int k = 0; k < 100; ++k) many.add(5, 24, 7, true, std::string(90, '#'));
+  PrintedPage one;
+  one.add(65, 900, 24, true, "#");
   EpsonPrinter printer(Paper::Letter, [&](PrintedPage& sheet) {
     sheets.push_back(sheet);
     sheet = sheets.size() % 2 ? many : one;
@@ -280,13 +282,19 @@ std::vector<PrintedPage> sheetsExchanged(std::string_view job) {
   return sheets;
 }
 
+// The runs of each sheet, and whether its text is theirs, one after
+// another, and nothing more.
 std::string described(const std::vector<PrintedPage>& sheets) {
   std::string text;
   for (const PrintedPage& sheet : sheets) {
-    text += "sheet\n";
-    for (const PrintedRun& run : sheet) {
+    size_t next = 0;
+    for (const PrintedRun& run : sheet.runs)
+      next = run.start == next ? next + run.length : std::string::npos;
+    text += next == sheet.text.size() ? "sheet\n" : "sheet with text of no run\n";
+    for (const PrintedRun& run : sheet.runs) {
       text += std::to_string(run.line) + " " + std::to_string(run.x) + " " +
-              std::to_string(run.pitch) + " " + std::to_string(run.bold) + " [" + run.text + "]\n";
+              std::to_string(run.pitch) + " " + std::to_string(run.bold) + " [" +
+              std::string(sheet.textOf(run)) + "]\n";
     }
   }
   return text;
@@ -317,6 +325,7 @@ TEST(EpsonPrinterPieces, AJobGivesItsSheetsWholeOrByteByByteOrExchanged) {
       job += pieces[which(random)];
     }
     const std::string sheets = described(printEpson(job, Paper::Letter));
+    ASSERT_EQ(sheets.find("text of no run"), std::string::npos) << testing::PrintToString(job);
     ASSERT_EQ(sheets, described(sheetsByteAtATime(job))) << testing::PrintToString(job);
     ASSERT_EQ(sheets, described(sheetsExchanged(job))) << testing::PrintToString(job);
   }

@@ -17,8 +17,10 @@ namespace {
 constexpr int kDeflateLevel = 1;
 // Workers beside the thread that lays the sheets out, and the pages under
 // way for each: enough to keep them busy, few enough to keep the memory
-// flat.
-constexpr unsigned kMostWorkers = 2;
+// flat. Drawing and deflating a page takes about twice as long as
+// composing it and laying it out, so two workers would only just keep pace
+// with that thread, and hold it up whenever one of them pauses.
+constexpr unsigned kMostWorkers = 3;
 constexpr size_t kPagesPerWorker = 16;
 // The pages that wait before a worker is woken for them: a worker that
 // takes several at a time sleeps and wakes less often than the pages come.

@@ -33,23 +33,38 @@ CycleValues cycleValues(int64_t d) {
           cycleValue(d, Cycle::Intellectual)};
 }
 
+namespace {
+// Far beyond any day count the exponent alone might not fix the rounding.
+constexpr int64_t kLargestInTable = int64_t{1} << 40;
+}  // namespace
+
 CycleValues CycleValueTable::values(int64_t d) {
-  return {value<Cycle::Physical>(d), value<Cycle::Emotional>(d), value<Cycle::Intellectual>(d)};
+  const bool stepped = d == next_;
+  next_ = d >= 0 && d < kLargestInTable ? d + 1 : -1;
+  return {value<Cycle::Physical>(d, stepped), value<Cycle::Emotional>(d, stepped),
+          value<Cycle::Intellectual>(d, stepped)};
 }
 
 template <Cycle cycle>
-int CycleValueTable::value(int64_t d) {
-  // Far beyond any day count the exponent alone might not fix the rounding.
-  constexpr int64_t kLargest = int64_t{1} << 40;
-  if (d < 0 || d >= kLargest) return cycleValue(d, cycle);
+int CycleValueTable::value(int64_t d, bool stepped) {
+  if (d < 0 || d >= kLargestInTable) return cycleValue(d, cycle);
   constexpr uint64_t period = kCycles[static_cast<int>(cycle)].period;
-  // The binary exponent of the double d / period, from the whole periods
-  // alone: that double never rounds up to the next power of two, as d is at
-  // least 1 / period below it. Row 0 for d below one period.
-  const uint64_t periods = static_cast<uint64_t>(d) / period;
-  const auto row = static_cast<size_t>(std::bit_width(periods));
-  const uint64_t place = static_cast<uint64_t>(d) - periods * period;
-  int8_t& known = known_[static_cast<size_t>(cycle)][row * period + place];
+  Spot& spot = spots_[static_cast<size_t>(cycle)];
+  if (stepped) {
+    if (++spot.place == period) {
+      spot.place = 0;
+      ++spot.periods;
+      spot.row = static_cast<size_t>(std::bit_width(spot.periods));
+    }
+  } else {
+    // The binary exponent of the double d / period, from the whole periods
+    // alone: that double never rounds up to the next power of two, as d is
+    // at least 1 / period below it. Row 0 for d below one period.
+    spot.periods = static_cast<uint64_t>(d) / period;
+    spot.row = static_cast<size_t>(std::bit_width(spot.periods));
+    spot.place = static_cast<uint64_t>(d) - spot.periods * period;
+  }
+  int8_t& known = known_[static_cast<size_t>(cycle)][spot.row * period + spot.place];
   if (known == 0) known = static_cast<int8_t>(cycleValue(d, cycle));
   return known;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace trv {
@@ -42,19 +43,33 @@ CycleValues cycleValues(int64_t d);
 // cycleValues for day after day, each value computed once. A value depends
 // on d only through the day's place in its cycle and the binary exponent of
 // d / period, which together fix the rounded fraction of the cycle bit for
-// bit; the table keeps the value of each such pair it has met.
+// bit; the table keeps the value of each such pair it has met. Asked for
+// the day after the one before, as a chart asks, it steps each place on by
+// one.
 class CycleValueTable {
  public:
   CycleValues values(int64_t d);
 
  private:
+  // Where a day count stands in a cycle's table: its whole periods, the row
+  // of their exponent and its place in the period.
+  struct Spot {
+    uint64_t periods = 0;
+    size_t row = 0;
+    uint64_t place = 0;
+  };
+
   template <Cycle cycle>
-  int value(int64_t d);
+  int value(int64_t d, bool stepped);
 
   // Per cycle, a row of its places for each exponent (row 0: d below one
   // period); 0 where not yet known.
   static constexpr int kRows = 64;
   std::array<std::array<int8_t, kRows * 33>, 3> known_{};
+  // Each cycle's spot on the day asked for last, and the day after it (or
+  // none when that day was not in the table).
+  std::array<Spot, 3> spots_{};
+  int64_t next_ = -1;
 };
 
 // In the order they are tested and written.

@@ -100,13 +100,17 @@ TEST(CriticalMarks, EachBelongsToTheCycleOfItsLetter) {
 
 // The table gives every day the value computed for it alone: over the day
 // counts of every chart (beyond 32,767 days after a birth in 1701 and far
-// beyond), walked forward as a chart walks, and out of order.
+// beyond), walked forward as a chart walks (into the birth too), and out
+// of order.
 TEST(CycleValueTable, GivesTheValueOfEachDay) {
   CycleValueTable table;
   for (int64_t d = 0; d < 900000; ++d) ASSERT_EQ(table.values(d), cycleValues(d)) << d;
   for (int64_t d : {int64_t{1} << 33, (int64_t{1} << 40) + 5, int64_t{123456789012}}) {
     EXPECT_EQ(table.values(d), cycleValues(d)) << d;
   }
+  // From before a birth to after it, where the table takes over.
+  CycleValueTable born;
+  for (int64_t d = -1000; d < 1000; ++d) ASSERT_EQ(born.values(d), cycleValues(d)) << d;
   CycleValueTable shuffled;
   for (int64_t d = 899999; d >= 0; d -= 7919) EXPECT_EQ(shuffled.values(d), cycleValues(d)) << d;
   // Each side of every power of two of periods, where a day's row changes.

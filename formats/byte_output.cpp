@@ -52,10 +52,12 @@ void ByteWriter::flush() {
 }
 
 void ByteWriter::putLong(std::string_view text) {
-  drain();
-  if (text.size() >= kBufferSize) {
-    sink_.write(text);
-    return;
+  if (static_cast<size_t>(end_ - at_) < text.size()) {
+    drain();
+    if (text.size() >= kBufferSize) {
+      sink_.write(text);
+      return;
+    }
   }
   at_ = std::copy(text.begin(), text.end(), at_);
 }

@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,11 +65,11 @@ class ByteWriter {
     *at_++ = c;
   }
   void put(std::string_view text) {
-    if (static_cast<size_t>(end_ - at_) < text.size()) {
-      putLong(text);
+    if (text.size() <= kShortText && static_cast<size_t>(end_ - at_) >= kShortText) {
+      putShort(text);
       return;
     }
-    at_ = std::copy(text.begin(), text.end(), at_);
+    putLong(text);
   }
   void number(int64_t n) {
     room();
@@ -94,7 +95,33 @@ class ByteWriter {
   // Makes sure kPieceRoom bytes are free.
   void room() { room(kPieceRoom); }
   void drain();
+  // A text longer than a short one, or one that does not fit.
   void putLong(std::string_view text);
+  // A word or a separator, which the data formats write many of a line,
+  // copied in at most two moves of fixed size instead of a call.
+  static constexpr size_t kShortText = 16;
+  void putShort(std::string_view text) {
+    const size_t n = text.size();
+    const char* from = text.data();
+    if (n >= 8) {
+      move<8>(at_, from);
+      move<8>(at_ + n - 8, from + n - 8);
+    } else if (n >= 4) {
+      move<4>(at_, from);
+      move<4>(at_ + n - 4, from + n - 4);
+    } else if (n > 0) {
+      at_[0] = from[0];
+      at_[n / 2] = from[n / 2];
+      at_[n - 1] = from[n - 1];
+    }
+    at_ += n;
+  }
+  template <size_t n>
+  static void move(char* to, const char* from) {
+    char bytes[n];
+    std::memcpy(bytes, from, n);
+    std::memcpy(to, bytes, n);
+  }
 
   ByteSink& sink_;
   std::unique_ptr<char[]> buffer_;

@@ -1,5 +1,5 @@
 // The writer's numbers and dates as the data formats write them, and its
-// room written in place, across the end of its buffer.
+// texts and room written in place, across the end of its buffer.
 #include "formats/byte_output.h"
 
 #include <gtest/gtest.h>
@@ -39,17 +39,22 @@ TEST(ByteWriter, TenthsAndDates) {
   }
 }
 
-TEST(ByteWriter, RoomWrittenInPlaceGoesOutInOrder) {
+TEST(ByteWriter, TextsAndRoomWrittenInPlaceGoOutInOrder) {
   StringSink sink;
   ByteWriter out(sink);
   std::string expected;
-  // Pieces of every length up to 100, so that some find the buffer full.
+  // Pieces of every length up to 100 written in place, each followed by a
+  // text of every length up to 40, so that some find the buffer full.
   for (int k = 0; expected.size() < 3 * ByteWriter::kBufferSize; ++k) {
     const auto length = static_cast<size_t>(k % 101);
     char* at = out.room(length + 1);
     for (size_t i = 0; i < length; ++i) at[i] = static_cast<char>('a' + (k + i) % 26);
     out.advance(at + length);
     expected.append(at, length);
+    std::string text;
+    for (int i = 0; i < k % 41; ++i) text += static_cast<char>('A' + (k + i) % 26);
+    out.put(text);
+    expected += text;
     out.put('|');
     expected += '|';
   }

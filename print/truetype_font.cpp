@@ -1,7 +1,6 @@
 // Reading a TrueType font and cutting its font program down to some of its
-// glyphs. The tables read are those of the TrueType specification: the
-// directory, head, hhea, maxp, hmtx, loca, glyf, the Unicode character map
-// of format 4, OS/2 and name.
+// glyphs. The tables read are the font's directory, head, hhea, maxp, hmtx,
+// loca, glyf, the Unicode character map of format 4, OS/2 and name.
 #include "print/truetype_font.h"
 
 #include <cmath>

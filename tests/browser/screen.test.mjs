@@ -37,9 +37,9 @@ async function atMenu() {
   return page;
 }
 
-// Up to the chart's output question, for Ann Lee, born 4 July 1776, from
-// 9 June 1995, for 25 days, without a cover sheet.
-async function toOutputQuestion(page) {
+// Up to the chart's cover sheet question, for Ann Lee, born 4 July 1776,
+// from 9 June 1995, for so many days.
+async function toCoverQuestion(page, days) {
   assert.ok(await waitForText(page, 'What is the starting date'), (await rows(page)).join('\n'));
   await page.keyboard.type('06091995');
   assert.ok(await waitForText(page, 'Who is this biorhythm for?'));
@@ -48,9 +48,14 @@ async function toOutputQuestion(page) {
   assert.ok(await waitForText(page, 'What is the birthdate'));
   await page.keyboard.type('07041776');
   assert.ok(await waitForText(page, 'want the chart to be?'));
-  await page.keyboard.type('25');
+  await page.keyboard.type(days);
   await page.keyboard.press('Enter');
   assert.ok(await waitForText(page, 'Do you want to print cover sheet (Y/n)?'));
+}
+
+// Up to the output question of a chart of 25 days without a cover sheet.
+async function toOutputQuestion(page) {
+  await toCoverQuestion(page, '25');
   await page.keyboard.press('n');
   assert.ok(await waitForText(page, 'Print to (S)creen or (P)rinter?'));
 }
@@ -100,17 +105,7 @@ test('a chart on the screen with clicks on the menu and on the answer', async ()
 test('a chart printed in the page is offered there as its PDF, and saved as at a terminal', async () => {
   const page = await atMenu();
   await page.keyboard.press('b');
-  assert.ok(await waitForText(page, 'What is the starting date'));
-  await page.keyboard.type('06091995');
-  assert.ok(await waitForText(page, 'Who is this biorhythm for?'));
-  await page.keyboard.type('Ann Lee');
-  await page.keyboard.press('Enter');
-  assert.ok(await waitForText(page, 'What is the birthdate'));
-  await page.keyboard.type('07041776');
-  assert.ok(await waitForText(page, 'want the chart to be?'));
-  await page.keyboard.type('3');
-  await page.keyboard.press('Enter');
-  assert.ok(await waitForText(page, 'Do you want to print cover sheet (Y/n)?'));
+  await toCoverQuestion(page, '3');
   await page.keyboard.press('y');
   assert.ok(await waitForText(page, 'Press <ENTER> to SINGLE space'));
   await page.keyboard.press('Enter');

@@ -4,6 +4,9 @@
 #include "formats/png_file.h"
 
 #include <png.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -29,10 +32,6 @@ constexpr size_t kPixelBytes = 3;
 // and Paeth's predictor.
 constexpr std::array<int, 5> kFilters = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP,
                                          PNG_FILTER_AVG, PNG_FILTER_PAETH};
-// The sums are taken this many bytes at a time, in 16 bits, in a loop the
-// compiler makes into vector operations.
-constexpr size_t kBlock = 64;
-
 // A filtered byte's size, taken as signed.
 inline uint8_t magnitude(uint8_t v) { return std::min(v, static_cast<uint8_t>(0u - v)); }
 
@@ -44,6 +43,82 @@ inline uint8_t paeth(uint8_t a, uint8_t b, uint8_t c) {
   const int toC = std::abs(a + b - 2 * c);
   return static_cast<uint8_t>(toA <= toB && toA <= toC ? a : toB <= toC ? b : c);
 }
+
+// What each filter's bytes of a row add up to, in the order of kFilters.
+using FilterSums = std::array<uint64_t, kFilters.size()>;
+
+// Adds the bytes of row x from at to end to the sums, b being the row
+// above; each behind a pixel of zeros.
+void addSums(const unsigned char* x, const unsigned char* b, size_t at, size_t end,
+             FilterSums& sums) {
+  for (; at < end; ++at) {
+    const uint8_t value = x[at];
+    const uint8_t left = x[at - kPixelBytes];
+    const uint8_t upper = b[at];
+    const uint8_t corner = b[at - kPixelBytes];
+    sums[0] += magnitude(value);
+    sums[1] += magnitude(static_cast<uint8_t>(value - left));
+    sums[2] += magnitude(static_cast<uint8_t>(value - upper));
+    sums[3] += magnitude(static_cast<uint8_t>(value - ((left + upper) >> 1)));
+    sums[4] += magnitude(static_cast<uint8_t>(value - paeth(left, upper, corner)));
+  }
+}
+
+#ifdef __SSE2__
+// The same sums over 16 bytes at a time from the row's start, as far as
+// whole sixteens go; where they end.
+size_t addSumsBy16(const unsigned char* x, const unsigned char* b, size_t end, FilterSums& sums) {
+  const __m128i zero = _mm_setzero_si128();
+  // The bytes' sizes added up in each half.
+  const auto sized = [&](__m128i v) {
+    return _mm_sad_epu8(_mm_min_epu8(v, _mm_sub_epi8(zero, v)), zero);
+  };
+  const auto load = [](const unsigned char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  };
+  const auto either = [](__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+  };
+  const auto distance = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+  // Paeth's predictor of eight bytes widened to 16 bits each.
+  const auto predict = [&](__m128i a, __m128i b, __m128i c) {
+    const __m128i toA = distance(_mm_sub_epi16(b, c));
+    const __m128i toB = distance(_mm_sub_epi16(a, c));
+    const __m128i toC = distance(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+    const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(toA, toB), _mm_cmpgt_epi16(toA, toC));
+    return either(notA, either(_mm_cmpgt_epi16(toB, toC), c, b), a);
+  };
+  const __m128i lowBits = _mm_set1_epi8(1);
+  __m128i totals[kFilters.size()];
+  for (__m128i& total : totals) total = zero;
+  size_t at = 0;
+  for (; at + 16 <= end; at += 16) {
+    const __m128i value = load(x + at);
+    const __m128i left = load(x + at - kPixelBytes);
+    const __m128i upper = load(b + at);
+    const __m128i corner = load(b + at - kPixelBytes);
+    // The average rounded down: pavgb rounds up where the two differ in
+    // their lowest bit.
+    const __m128i average =
+        _mm_sub_epi8(_mm_avg_epu8(left, upper), _mm_and_si128(_mm_xor_si128(left, upper), lowBits));
+    const __m128i predicted =
+        _mm_packus_epi16(predict(_mm_unpacklo_epi8(left, zero), _mm_unpacklo_epi8(upper, zero),
+                                 _mm_unpacklo_epi8(corner, zero)),
+                         predict(_mm_unpackhi_epi8(left, zero), _mm_unpackhi_epi8(upper, zero),
+                                 _mm_unpackhi_epi8(corner, zero)));
+    totals[0] = _mm_add_epi64(totals[0], sized(value));
+    totals[1] = _mm_add_epi64(totals[1], sized(_mm_sub_epi8(value, left)));
+    totals[2] = _mm_add_epi64(totals[2], sized(_mm_sub_epi8(value, upper)));
+    totals[3] = _mm_add_epi64(totals[3], sized(_mm_sub_epi8(value, average)));
+    totals[4] = _mm_add_epi64(totals[4], sized(_mm_sub_epi8(value, predicted)));
+  }
+  for (size_t f = 0; f < kFilters.size(); ++f) {
+    sums[f] += static_cast<uint64_t>(_mm_cvtsi128_si64(totals[f])) +
+               static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(totals[f], totals[f])));
+  }
+  return at;
+}
+#endif
 
 // The rows of red, green and blue bytes, this one and the one above, each
 // behind a pixel of zeros, and the filter each would be written under.
@@ -57,10 +132,15 @@ class RowFilters {
 
   // The filter of the row: the one whose bytes add up to the least.
   int best() const {
-    std::array<uint64_t, kFilters.size()> sums{};
-    size_t i = 0;
-    for (; i + kBlock <= rowBytes_; i += kBlock) sum<kBlock>(i, sums);
-    for (; i < rowBytes_; ++i) sum<1>(i, sums);
+    const unsigned char* x = row_.data() + kPixelBytes;
+    const unsigned char* b = above_.data() + kPixelBytes;
+    FilterSums sums{};
+#ifdef __SSE2__
+    const size_t done = addSumsBy16(x, b, rowBytes_, sums);
+#else
+    const size_t done = 0;
+#endif
+    addSums(x, b, done, rowBytes_, sums);
     size_t best = 0;
     for (size_t f = 1; f < kFilters.size(); ++f) {
       if (sums[f] < sums[best]) best = f;
@@ -72,27 +152,6 @@ class RowFilters {
   void next() { row_.swap(above_); }
 
  private:
-  template <size_t N>
-  void sum(size_t at, std::array<uint64_t, kFilters.size()>& sums) const {
-    const unsigned char* x = row_.data() + kPixelBytes + at;
-    const unsigned char* b = above_.data() + kPixelBytes + at;
-    std::array<uint16_t, kFilters.size()> block{};
-    for (size_t k = 0; k < N; ++k) {
-      const uint8_t value = x[k];
-      const uint8_t left = x[k - kPixelBytes];
-      const uint8_t upper = b[k];
-      const uint8_t corner = b[k - kPixelBytes];
-      block[0] = static_cast<uint16_t>(block[0] + magnitude(value));
-      block[1] = static_cast<uint16_t>(block[1] + magnitude(static_cast<uint8_t>(value - left)));
-      block[2] = static_cast<uint16_t>(block[2] + magnitude(static_cast<uint8_t>(value - upper)));
-      block[3] = static_cast<uint16_t>(
-          block[3] + magnitude(static_cast<uint8_t>(value - ((left + upper) >> 1))));
-      block[4] = static_cast<uint16_t>(
-          block[4] + magnitude(static_cast<uint8_t>(value - paeth(left, upper, corner))));
-    }
-    for (size_t f = 0; f < kFilters.size(); ++f) sums[f] += block[f];
-  }
-
   const size_t rowBytes_;
   std::vector<unsigned char> row_;
   std::vector<unsigned char> above_;  // zeros above the first row

@@ -4,8 +4,8 @@
 // under the filter whose bytes, taken as signed, add up to the least),
 // written with libpng, but with each row's filter chosen here: libpng tries
 // the five filters one after the other over the row, where their sums are
-// taken here side by side in one pass, and libpng is then told the one
-// filter to apply.
+// taken here side by side in one pass (sixteen bytes at a time where the
+// machine has SSE2), and libpng is then told the one filter to apply.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,143 @@
+// The curves drawn with their texts waiting for the fonts: the pixels of
+// drawing everything in order, for charts and a comparison of every layout;
+// a text waits while what follows keeps clear of it, the drawing waits for
+// the fonts where something would reach it, and a text found to reach
+// something drawn past it has the picture drawn again in order.
+#include "formats/curves_png.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "formats/curves.h"
+
+namespace trv {
+namespace {
+
+struct SurfaceDestroy {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
+
+class ReadyFonts : public CurveFonts {
+ public:
+  bool ready() override { return true; }
+  void wait() override {}
+};
+
+// Not ready until waited for; the texts taken as wide as the font's table
+// says, or as having no width at all.
+class HeldFonts : public CurveFonts {
+ public:
+  explicit HeldFonts(bool widths = true) : widths_(widths) {}
+  bool ready() override { return waited; }
+  void wait() override { waited = true; }
+  double expectedWidth(std::string_view text, double size, bool bold) override {
+    return widths_ ? CurveFonts::expectedWidth(text, size, bold) : 0;
+  }
+  bool waited = false;
+
+ private:
+  bool widths_;
+};
+
+struct Drawn {
+  std::string pixels;
+  int times = 0;
+};
+
+Drawn drawn(int width, int height, const std::function<void(CurveCanvas&)>& draw,
+            CurveFonts& fonts) {
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  Drawn result;
+  result.times = drawCurves(surface.get(), draw, fonts);
+  cairo_surface_flush(surface.get());
+  const auto* data = reinterpret_cast<const char*>(cairo_image_surface_get_data(surface.get()));
+  result.pixels.assign(data, static_cast<size_t>(cairo_image_surface_get_stride(surface.get())) *
+                                 static_cast<size_t>(height));
+  return result;
+}
+
+TEST(CurvesPng, TheTextsWaitingGiveThePixelsOfDrawingInOrder) {
+  const DataPerson ann{"Ann Lee", {7, 4, 1776}};
+  const DataPerson bob{"Bob Day", {2, 29, 1980}};
+  struct Case {
+    const char* name;
+    DataChart chart;
+    CurveOptions options;
+    bool comparison;
+  };
+  const Case cases[] = {
+      {"90 days", {{ann}, {6, 9, 1995}, 90}, {}, false},
+      {"one day, the legend below", {{ann}, {6, 9, 1995}, 1}, {320, 240, Date{6, 9, 1995}}, false},
+      {"32,767 days with today",
+       {{ann}, {6, 9, 1995}, 32767},
+       {1200, 600, Date{12, 21, 2026}},
+       false},
+      {"several persons", {{ann, bob}, {1, 1, 2020}, 300}, {800, 900, {}}, false},
+      {"the comparison", {{ann, bob}, {1, 1, 2020}, 400}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto draw = [&](CurveCanvas& canvas) {
+      if (c.comparison) {
+        drawComparisonCurves({c.chart.persons[0], c.chart.persons[1], c.chart.from, c.chart.days},
+                             c.options, canvas);
+      } else {
+        drawChartCurves(c.chart, c.options, canvas);
+      }
+    };
+    ReadyFonts ready;
+    const Drawn inOrder = drawn(c.options.width, c.options.height, draw, ready);
+    HeldFonts held;
+    const Drawn waiting = drawn(c.options.width, c.options.height, draw, held);
+    EXPECT_EQ(waiting.times, 1);
+    EXPECT_TRUE(waiting.pixels == inOrder.pixels);
+    HeldFonts narrow(false);
+    EXPECT_TRUE(drawn(c.options.width, c.options.height, draw, narrow).pixels == inOrder.pixels);
+  }
+}
+
+TEST(CurvesPng, ATextWaitsUntilSomethingWouldReachIt) {
+  HeldFonts fonts;
+  bool held = true;
+  const auto draw = [&](CurveCanvas& canvas) {
+    canvas.begin(200, 60, {1, 1, 1});
+    canvas.text("WWW", {10, 40}, 20, true, 0, {0, 0, 0});
+    canvas.line({150, 0}, {150, 60}, 2, {1, 0, 0}, false);
+    canvas.mark({180, 30}, 4, {0, 0, 1});
+    EXPECT_FALSE(held && fonts.waited);
+    canvas.line({0, 35}, {200, 35}, 2, {1, 0, 0}, false);
+    EXPECT_TRUE(!held || fonts.waited);
+    canvas.end();
+  };
+  const Drawn waited = drawn(200, 60, draw, fonts);
+  held = false;
+  ReadyFonts ready;
+  const Drawn inOrder = drawn(200, 60, draw, ready);
+  EXPECT_EQ(waited.times, 1);
+  EXPECT_TRUE(waited.pixels == inOrder.pixels);
+}
+
+TEST(CurvesPng, ATextThatReachesWhatWasDrawnPastItHasThePictureDrawnAgain) {
+  // Taken as having no width, the text is thought clear of the line
+  // through its middle letter.
+  const auto draw = [](CurveCanvas& canvas) {
+    canvas.begin(200, 60, {1, 1, 1});
+    canvas.text("WWW", {10, 40}, 20, true, 0, {0, 0, 0});
+    canvas.line({40, 0}, {40, 60}, 2, {1, 0, 0}, false);
+    canvas.end();
+  };
+  ReadyFonts ready;
+  const Drawn inOrder = drawn(200, 60, draw, ready);
+  HeldFonts narrow(false);
+  const Drawn again = drawn(200, 60, draw, narrow);
+  EXPECT_EQ(again.times, 2);
+  EXPECT_TRUE(again.pixels == inOrder.pixels);
+}
+
+}  // namespace
+}  // namespace trv

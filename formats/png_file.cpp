@@ -1,21 +1,31 @@
 // The PNG file of a picture, written with libpng: each row turned into red,
-// green and blue bytes, its filter chosen as libpng's heuristic chooses it,
-// and the row handed to libpng under that one filter.
+// green and blue bytes and its filter chosen as libpng's heuristic chooses
+// it. A picture of any size is filtered on a thread of its own, a band of
+// rows ahead, while its rows are deflated here as libpng deflates them and
+// handed to libpng as its chunks; a small one (whose window libpng narrows)
+// is handed to libpng row by row under the filter chosen.
 #include "formats/png_file.h"
 
 #include <png.h>
+#include <signal.h>
+#include <zlib.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <climits>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "formats/curves_texts.h"
@@ -130,8 +140,9 @@ class RowFilters {
   // The row to fill next.
   unsigned char* row() { return row_.data() + kPixelBytes; }
 
-  // The filter of the row: the one whose bytes add up to the least.
-  int best() const {
+  // The filter of the row, by its place in kFilters (its type in the
+  // file): the one whose bytes add up to the least.
+  size_t best() const {
     const unsigned char* x = row_.data() + kPixelBytes;
     const unsigned char* b = above_.data() + kPixelBytes;
     FilterSums sums{};
@@ -145,7 +156,34 @@ class RowFilters {
     for (size_t f = 1; f < kFilters.size(); ++f) {
       if (sums[f] < sums[best]) best = f;
     }
-    return kFilters[best];
+    return best;
+  }
+
+  // The row's bytes under that filter.
+  void filter(size_t f, unsigned char* out) const {
+    const unsigned char* x = row_.data() + kPixelBytes;
+    const unsigned char* b = above_.data() + kPixelBytes;
+    const auto less = [&](auto predicted) {
+      for (size_t i = 0; i < rowBytes_; ++i) {
+        out[i] = static_cast<unsigned char>(x[i] - predicted(i));
+      }
+    };
+    switch (f) {
+      case 0:
+        std::memcpy(out, x, rowBytes_);
+        break;
+      case 1:
+        less([&](size_t i) { return x[i - kPixelBytes]; });
+        break;
+      case 2:
+        less([&](size_t i) { return b[i]; });
+        break;
+      case 3:
+        less([&](size_t i) { return (x[i - kPixelBytes] + b[i]) >> 1; });
+        break;
+      default:
+        less([&](size_t i) { return paeth(x[i - kPixelBytes], b[i], b[i - kPixelBytes]); });
+    }
   }
 
   // The row becomes the one above the next.
@@ -188,10 +226,172 @@ void rgbRow(const unsigned char* source, int width, unsigned char* row) {
   }
 }
 
+// The rows under their filters, made on a thread of its own a band ahead
+// of the rows taken: each row its filter's type and its filtered bytes.
+// The thread is started with every signal blocked, which it keeps, and
+// ends before the rows do; where it cannot start, the rows are made as
+// they are taken.
+class FilteredRows {
+ public:
+  FilteredRows(const unsigned char* pixels, int width, int height, int stride)
+      : pixels_(pixels),
+        width_(width),
+        height_(height),
+        stride_(stride),
+        rowBytes_(static_cast<size_t>(width) * kPixelBytes),
+        filters_(rowBytes_),
+        band_(kBand * (rowBytes_ + 1)) {
+    sigset_t every, before;
+    sigfillset(&every);
+    pthread_sigmask(SIG_SETMASK, &every, &before);
+    try {
+      thread_ = std::thread([this] { makeAll(); });
+    } catch (const std::system_error&) {
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+  ~FilteredRows() {
+    taken_.store(INT_MAX, std::memory_order_release);
+    taken_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+  FilteredRows(const FilteredRows&) = delete;
+  FilteredRows& operator=(const FilteredRows&) = delete;
+
+  size_t size() const { return rowBytes_ + 1; }
+
+  // Row y, the rows before it being done with: size() bytes.
+  const unsigned char* take(int y) {
+    if (!thread_.joinable()) {
+      make(y);
+      return slot(y);
+    }
+    taken_.store(y, std::memory_order_release);
+    int made = made_.load(std::memory_order_acquire);
+    if (made > y) {
+      if (y % kWake == 0) taken_.notify_one();
+      return slot(y);
+    }
+    // Told before waiting, as the thread may wait for it.
+    taken_.notify_one();
+    while (made <= y) {
+      made_.wait(made, std::memory_order_acquire);
+      made = made_.load(std::memory_order_acquire);
+    }
+    return slot(y);
+  }
+
+ private:
+  // Rows made ahead, and how many are made or taken between the wakings
+  // of the other side.
+  static constexpr int kBand = 64;
+  static constexpr int kWake = 16;
+
+  unsigned char* slot(int y) {
+    return band_.data() + static_cast<size_t>(y % kBand) * (rowBytes_ + 1);
+  }
+
+  void make(int y) {
+    rgbRow(pixels_ + static_cast<ptrdiff_t>(y) * stride_, width_, filters_.row());
+    const size_t f = filters_.best();
+    unsigned char* out = slot(y);
+    out[0] = static_cast<unsigned char>(f);
+    filters_.filter(f, out + 1);
+    filters_.next();
+  }
+
+  void makeAll() {
+    for (int y = 0; y < height_; ++y) {
+      // The row kBand before this one, in its place, is done with.
+      int taken = taken_.load(std::memory_order_acquire);
+      if (taken <= y - kBand) {
+        made_.notify_one();
+        while (taken <= y - kBand) {
+          taken_.wait(taken, std::memory_order_acquire);
+          taken = taken_.load(std::memory_order_acquire);
+        }
+      }
+      if (taken == INT_MAX) return;
+      make(y);
+      made_.store(y + 1, std::memory_order_release);
+      if ((y + 1) % kWake == 0 || y + 1 == height_) made_.notify_one();
+    }
+  }
+
+  const unsigned char* pixels_;
+  const int width_, height_, stride_;
+  const size_t rowBytes_;
+  RowFilters filters_;
+  std::vector<unsigned char> band_;
+  std::atomic<int> made_{0};
+  std::atomic<int> taken_{0};
+  std::thread thread_;
+};
+
+// The image data deflated as libpng deflates it, in its chunks: zlib at its
+// default level with its widest window and default memory, tuned for
+// filtered rows, 8 KiB of it to a chunk.
+constexpr int kWindowBits = 15;
+constexpr int kMemoryLevel = 8;
+constexpr size_t kChunkBytes = 8192;
+// Image data of up to this many bytes libpng deflates in a narrower
+// window.
+constexpr size_t kNarrowedWindow = 16384;
+
+struct Deflation {
+  z_stream stream{};
+  bool open = false;
+  std::array<unsigned char, kChunkBytes> chunk{};
+
+  ~Deflation() {
+    if (open) deflateEnd(&stream);
+  }
+};
+
+constexpr png_byte kIdat[5] = "IDAT";
+constexpr png_byte kIend[5] = "IEND";
+
+// The rows deflated into IDAT chunks, then the IEND chunk, through libpng.
+void deflateRows(png_structp png, FilteredRows& rows, int height, Deflation& deflation) {
+  z_stream& z = deflation.stream;
+  const int opened =
+      deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kWindowBits, kMemoryLevel, Z_FILTERED);
+  if (opened != Z_OK) png_error(png, opened == Z_MEM_ERROR ? "insufficient memory" : "zlib error");
+  deflation.open = true;
+  const auto fresh = [&] {
+    z.next_out = deflation.chunk.data();
+    z.avail_out = kChunkBytes;
+  };
+  fresh();
+  const auto full = [&] {
+    if (z.avail_out != 0) return;
+    png_write_chunk(png, kIdat, deflation.chunk.data(), kChunkBytes);
+    fresh();
+  };
+  for (int y = 0; y < height; ++y) {
+    z.next_in = const_cast<unsigned char*>(rows.take(y));
+    z.avail_in = static_cast<uInt>(rows.size());
+    while (z.avail_in > 0) {
+      if (deflate(&z, Z_NO_FLUSH) == Z_STREAM_ERROR) png_error(png, "zlib error");
+      full();
+    }
+  }
+  for (;;) {
+    const int status = deflate(&z, Z_FINISH);
+    full();
+    if (status == Z_STREAM_END) break;
+    if (status != Z_OK && status != Z_BUF_ERROR) png_error(png, "zlib error");
+  }
+  const size_t rest = kChunkBytes - z.avail_out;
+  if (rest > 0) png_write_chunk(png, kIdat, deflation.chunk.data(), rest);
+  png_write_chunk(png, kIend, nullptr, 0);
+}
+
 // The file through libpng; false when libpng gave up. Nothing here needs
 // destroying when libpng jumps back out of it.
 bool encode(png_structp png, png_infop info, const unsigned char* pixels, int width, int height,
-            int stride, RowFilters& filters) {
+            int stride, RowFilters& filters, std::unique_ptr<FilteredRows>& rows,
+            Deflation& deflation) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, png_get_error_ptr(png), put, flush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
@@ -201,14 +401,22 @@ bool encode(png_structp png, png_infop info, const unsigned char* pixels, int wi
   white.red = white.green = white.blue = white.gray = 255;
   png_set_bKGD(png, info, &white);
   png_write_info(png, info);
+  const size_t rowBytes = static_cast<size_t>(width) * kPixelBytes;
   // libpng leaves out the filters that need a neighbour a picture of one
-  // row or column lacks; there it chooses each row itself. Elsewhere the
-  // first row goes under all five filters, so that libpng keeps the row
-  // above from then on, as the others need it.
+  // row or column lacks, and there it chooses each row itself.
   const bool chosenHere = width > 1 && height > 1;
+  if (chosenHere && (rowBytes + 1) * static_cast<size_t>(height) > kNarrowedWindow) {
+    rows = std::make_unique<FilteredRows>(pixels, width, height, stride);
+    deflateRows(png, *rows, height, deflation);
+    return true;
+  }
+  // The first row goes under all five filters, so that libpng keeps the
+  // row above from then on, as the others need it.
   for (int y = 0; y < height; ++y) {
     rgbRow(pixels + static_cast<ptrdiff_t>(y) * stride, width, filters.row());
-    if (chosenHere && y > 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, filters.best());
+    if (chosenHere && y > 0) {
+      png_set_filter(png, PNG_FILTER_TYPE_BASE, kFilters[filters.best()]);
+    }
     png_write_row(png, filters.row());
     filters.next();
   }
@@ -222,10 +430,14 @@ void writePngFile(const unsigned char* pixels, int width, int height, int stride
                   void* context) {
   Output out{write, context, {}};
   RowFilters filters(static_cast<size_t>(width) * kPixelBytes);
+  std::unique_ptr<FilteredRows> rows;
+  Deflation deflation;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, onError, onWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  const bool written = info && encode(png, info, pixels, width, height, stride, filters);
+  const bool written =
+      info && encode(png, info, pixels, width, height, stride, filters, rows, deflation);
   png_destroy_write_struct(&png, &info);
+  rows.reset();
   if (written) return;
   // A refused write is told as cairo tells it.
   const std::string reason = out.error == "write" ? "error while writing to output stream"

@@ -5,7 +5,11 @@
 // written with libpng, but with each row's filter chosen here: libpng tries
 // the five filters one after the other over the row, where their sums are
 // taken here side by side in one pass (sixteen bytes at a time where the
-// machine has SSE2), and libpng is then told the one filter to apply.
+// machine has SSE2). The rows are filtered on a thread of their own while
+// this one deflates them with zlib as libpng would and hands libpng its
+// chunks; a picture so small that libpng deflates it in a narrower window,
+// or of one row or column, goes to libpng row by row, told each row's
+// filter.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The PNG file of a picture: byte for byte the file cairo writes for the
-// same surface, for pictures whose rows each of the five filters wins, for
-// a chart's curves, and for pictures of one row or one column; a write
-// that fails stops it with cairo's reason.
+// same surface, for pictures whose rows each of the five filters wins, small
+// and large, for a chart's curves, and for pictures of one row or one
+// column; a write that fails stops it with cairo's reason.
 #include "formats/png_file.h"
 
 #include <cairo.h>
@@ -125,7 +125,8 @@ TEST(PngFile, TheBytesCairoWritesForTheSamePicture) {
   struct Case {
     int width, height;
   };
-  for (const Case& c : {Case{37, 60}, Case{320, 240}, Case{1, 7}, Case{9, 1}, Case{1, 1}}) {
+  for (const Case& c :
+       {Case{37, 60}, Case{320, 240}, Case{333, 201}, Case{1, 7}, Case{9, 1}, Case{1, 1}}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     const Surface surface = mixedPicture(c.width, c.height);
     const std::string file = ours(surface.get());
@@ -160,22 +161,28 @@ TEST(PngFile, TheBytesCairoWritesForAChartsCurves) {
 }
 
 TEST(PngFile, AWriteThatFailsStopsTheFile) {
-  const Surface surface = mixedPicture(64, 64);
-  size_t calls = 0;
-  try {
-    writePngFile(
-        cairo_image_surface_get_data(surface.get()), 64, 64,
-        cairo_image_surface_get_stride(surface.get()),
-        [](void* context, const unsigned char*, size_t) {
-          return ++*static_cast<size_t*>(context) > 2 ? 1 : 0;
-        },
-        &calls);
-    ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("error while writing to output stream"), std::string::npos)
-        << e.what();
+  // Written row by row through libpng, and deflated beside the thread that
+  // filters the rows.
+  for (const int side : {64, 320}) {
+    SCOPED_TRACE(side);
+    const Surface surface = mixedPicture(side, side);
+    size_t calls = 0;
+    try {
+      writePngFile(
+          cairo_image_surface_get_data(surface.get()), side, side,
+          cairo_image_surface_get_stride(surface.get()),
+          [](void* context, const unsigned char*, size_t) {
+            return ++*static_cast<size_t*>(context) > 8 ? 1 : 0;
+          },
+          &calls);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("error while writing to output stream"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(calls, 9u);
   }
-  EXPECT_EQ(calls, 3u);
 }
 
 }  // namespace

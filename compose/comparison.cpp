@@ -17,7 +17,7 @@ constexpr Cycle kCycleOrder[] = {Cycle::Physical, Cycle::Emotional, Cycle::Intel
 }  // namespace
 
 int comparisonPosition(int64_t dayCount, Cycle cycle) {
-  return static_cast<int>(std::floor(cycleSwing(dayCount, cycle))) + kZeroLine;
+  return cycleSwingSteps(dayCount, cycle) + kZeroLine;
 }
 
 ComparisonPositions comparisonPositions(const Date& birthdate, const Date& comparisonDate) {

@@ -3,40 +3,87 @@
 
 #include <bit>
 #include <cmath>
-#include <numbers>
+
+#include "core/cycle_sine.h"
+#include "core/trend.h"
 
 namespace trv {
 
-double cycleSwing(int64_t d, Cycle cycle) {
-  const CycleSpec& cycleSpec = kCycles[static_cast<int>(cycle)];
-  const double q = static_cast<double>(d) / cycleSpec.period;
-  const double f = q - std::floor(q);
-  const double s = std::sin(f * static_cast<double>(kFullTurn));
-  return s * cycleSpec.amplitude;
+namespace {
+
+#include "core/cycle_swing_table.inc"
+
+// sin x for 0 <= x < 2 pi, from its series in extended precision, for the
+// day counts beyond the tables, which no date reaches: a quarter turn
+// taken off in two parts, then the sine or cosine of what is left.
+double seriesSine(double x) {
+  constexpr long double kQuarterHigh = 1.5707963267948966;  // a double
+  constexpr long double kQuarterLow = 6.123233995736766035868820147292e-17L;
+  const auto quarters = static_cast<int>(x / kQuarterHigh + 0.5L);
+  const long double y = (x - quarters * kQuarterHigh) - quarters * kQuarterLow;
+  const long double y2 = y * y;
+  // The sine of y in the even quarters, its cosine in the odd ones, from
+  // the innermost term out: y (1 - y^2 / (2 3) (1 - y^2 / (4 5) (...))).
+  const bool cosine = quarters % 2 == 1;
+  long double rest = 0;
+  for (int k = 12; k >= 1; --k) {
+    const long double below = cosine ? 2 * k - 1 : 2 * k + 1;
+    rest = y2 / (below * (cosine ? below + 1 : below - 1)) * (1 - rest);
+  }
+  const long double value = cosine ? 1 - rest : y * (1 - rest);
+  return static_cast<double>(quarters % 4 >= 2 ? -value : value);
 }
 
-int cycleValue(int64_t d, Cycle cycle) {
-  int v = static_cast<int>(std::floor(cycleSwing(d, cycle))) + 50;
-  if (v < 49) ++v;
-  return v;
+// The row and place of a day count in the swing tables, by its distance
+// from birth. The binary exponent of the double d / period comes from the
+// whole periods alone: that double never rounds up to the next power of
+// two, as d is at least 1 / period below it. Row 0 for d below one period.
+struct TableSpot {
+  uint64_t periods;
+  size_t row;
+  size_t place;
+};
+TableSpot tableSpot(uint64_t distance, uint64_t period) {
+  const uint64_t periods = distance / period;
+  return {periods, static_cast<size_t>(std::bit_width(periods)),
+          static_cast<size_t>(distance - periods * period)};
 }
+
+// The value on the chart's scale of the swing steps.
+int valueOfSteps(int steps) {
+  const int v = steps + 50;
+  return v < 49 ? v + 1 : v;
+}
+
+}  // namespace
+
+int cycleSwingSteps(int64_t d, Cycle cycle) {
+  const CycleSpec& spec = kCycles[static_cast<size_t>(cycle)];
+  if (d > -kLargestInTable && d < kLargestInTable) {
+    const bool before = d < 0;
+    const TableSpot spot =
+        tableSpot(before ? 0 - static_cast<uint64_t>(d) : static_cast<uint64_t>(d),
+                  static_cast<uint64_t>(spec.period));
+    return kSwingTable[before][static_cast<size_t>(cycle)][spot.row][spot.place];
+  }
+  return swingSteps(seriesSine(swingAngle(turnFraction(d, spec.period))), spec.amplitude);
+}
+
+int cycleValue(int64_t d, Cycle cycle) { return valueOfSteps(cycleSwingSteps(d, cycle)); }
 
 double cyclePercent(int64_t d, Cycle cycle) {
-  const int period = kCycles[static_cast<int>(cycle)].period;
-  // The remainder keeps the angle exact for every day count.
-  const auto r = static_cast<double>(d % period);
-  return 100.0 * std::sin(2.0 * std::numbers::pi * r / period);
+  const int period = kCycles[static_cast<size_t>(cycle)].period;
+  // The remainder keeps the angle exact for every day count; the sine of a
+  // place before birth is that of the place after it, negated.
+  const auto r = static_cast<int>(d % period);
+  const double percent = placePercent(static_cast<TrendCycle>(cycle), r < 0 ? -r : r);
+  return r < 0 ? -percent : percent;
 }
 
 CycleValues cycleValues(int64_t d) {
   return {cycleValue(d, Cycle::Physical), cycleValue(d, Cycle::Emotional),
           cycleValue(d, Cycle::Intellectual)};
 }
-
-namespace {
-// Far beyond any day count the exponent alone might not fix the rounding.
-constexpr int64_t kLargestInTable = int64_t{1} << 40;
-}  // namespace
 
 CycleValues CycleValueTable::values(int64_t d) {
   const bool stepped = d == next_;
@@ -57,16 +104,10 @@ int CycleValueTable::value(int64_t d, bool stepped) {
       spot.row = static_cast<size_t>(std::bit_width(spot.periods));
     }
   } else {
-    // The binary exponent of the double d / period, from the whole periods
-    // alone: that double never rounds up to the next power of two, as d is
-    // at least 1 / period below it. Row 0 for d below one period.
-    spot.periods = static_cast<uint64_t>(d) / period;
-    spot.row = static_cast<size_t>(std::bit_width(spot.periods));
-    spot.place = static_cast<uint64_t>(d) - spot.periods * period;
+    const TableSpot at = tableSpot(static_cast<uint64_t>(d), period);
+    spot = {at.periods, at.row, at.place};
   }
-  int8_t& known = known_[static_cast<size_t>(cycle)][spot.row * period + spot.place];
-  if (known == 0) known = static_cast<int8_t>(cycleValue(d, cycle));
-  return known;
+  return valueOfSteps(kSwingTable[0][static_cast<size_t>(cycle)][spot.row][spot.place]);
 }
 
 CriticalMarks criticalMarks(const CycleValues& v) {

@@ -25,8 +25,10 @@ inline constexpr std::array<CycleSpec, 3> kCycles = {CycleSpec{'P', 23, 18.5, "p
 // Slightly less than 2 pi, held in single precision.
 inline constexpr float kFullTurn = 6.28318f;
 
-// sin(fraction of the cycle passed x full turn) x amplitude, for day count d.
-double cycleSwing(int64_t d, Cycle cycle);
+// floor(sin(fraction of the cycle passed x full turn) x amplitude), for day
+// count d: the whole steps of its swing about the zero line.
+int cycleSwingSteps(int64_t d, Cycle cycle);
+// The steps on the chart's scale, whose middle, 50, is the zero line.
 int cycleValue(int64_t d, Cycle cycle);
 // 100 sin(2 pi d / period), with the exact full turn: where the cycle stands
 // in its swing, from -100 to 100, as the exported data and the curves give it.
@@ -40,12 +42,11 @@ struct CycleValues {
 };
 CycleValues cycleValues(int64_t d);
 
-// cycleValues for day after day, each value computed once. A value depends
-// on d only through the day's place in its cycle and the binary exponent of
-// d / period, which together fix the rounded fraction of the cycle bit for
-// bit; the table keeps the value of each such pair it has met. Asked for
-// the day after the one before, as a chart asks, it steps each place on by
-// one.
+// cycleValues for day after day. A value depends on d only through the
+// day's place in its cycle and the binary exponent of d / period, which
+// together fix the rounded fraction of the cycle bit for bit; asked for the
+// day after the one before, as a chart asks, the table steps each place on
+// by one.
 class CycleValueTable {
  public:
   CycleValues values(int64_t d);
@@ -62,10 +63,6 @@ class CycleValueTable {
   template <Cycle cycle>
   int value(int64_t d, bool stepped);
 
-  // Per cycle, a row of its places for each exponent (row 0: d below one
-  // period); 0 where not yet known.
-  static constexpr int kRows = 64;
-  std::array<std::array<int8_t, kRows * 33>, 3> known_{};
   // Each cycle's spot on the day asked for last, and the day after it (or
   // none when that day was not in the table).
   std::array<Spot, 3> spots_{};

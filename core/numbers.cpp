@@ -45,7 +45,24 @@ std::string formatReal(double x) {
   return (x < 0 ? "-" : " ") + text + " ";
 }
 
-int64_t roundHalfEven(double x) { return static_cast<int64_t>(std::nearbyint(x)); }
+// The whole part is exact below 2^63 and the rest is exact: at and above
+// 2^52 every double is whole.
+int64_t roundHalfEven(double x) {
+  const auto whole = static_cast<int64_t>(x);
+  const double rest = x - static_cast<double>(whole);
+  const bool odd = (whole & 1) != 0;
+  if (rest > 0.5 || (rest == 0.5 && odd)) return whole + 1;
+  if (rest < -0.5 || (rest == -0.5 && odd)) return whole - 1;
+  return whole;
+}
+
+int64_t roundHalfAway(double x) {
+  const auto whole = static_cast<int64_t>(x);
+  const double rest = x - static_cast<double>(whole);
+  if (rest >= 0.5) return whole + 1;
+  if (rest <= -0.5) return whole - 1;
+  return whole;
+}
 
 double leadingNumber(std::string_view text) {
   size_t i = 0;

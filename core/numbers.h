@@ -21,8 +21,11 @@ char* writeNumber(char* at, int64_t n);
 // The same for a real with at most 7 significant digits, no trailing zeros
 // and no zero before the point below 1: " .01 ", " 33.79 ".
 std::string formatReal(double x);
-// To the nearest whole number, an exact half to the even neighbour.
+// To the nearest whole number, an exact half to the even neighbour, as
+// nearbyint rounds by default; for x within the range of int64_t.
 int64_t roundHalfEven(double x);
+// The same, an exact half away from zero, as lround rounds.
+int64_t roundHalfAway(double x);
 // The number written at the start of the text, after leading blanks; 0 when
 // there is none.
 double leadingNumber(std::string_view text);

@@ -1,12 +1,13 @@
 // The trend of a cycle on a day and the table of each cycle's places.
 #include "core/trend.h"
 
-#include <cmath>
-#include <numbers>
+#include "core/numbers.h"
 
 namespace trv {
 
 namespace {
+
+#include "core/cycle_percent_table.inc"
 
 // Within half a percentage point of the extremes.
 constexpr int kPeakTenths = 995;
@@ -26,9 +27,7 @@ CycleTrend cycleTrend(int64_t d, TrendCycle cycle) {
   const int period = kTrendCycles[static_cast<size_t>(cycle)].period;
   const int r = cyclePlace(d, cycle);
   CycleTrend trend;
-  // The remainder keeps the angle exact for every day count.
-  const double percent = 100.0 * std::sin(2.0 * std::numbers::pi * r / period);
-  trend.percentTenths = static_cast<int>(std::lround(10.0 * percent));
+  trend.percentTenths = static_cast<int>(roundHalfAway(10.0 * placePercent(cycle, r)));
 
   int k = 1;
   while (turnDay(k, period) <= r) ++k;
@@ -54,6 +53,10 @@ CycleTrendTable::CycleTrendTable() {
       places_[c][static_cast<size_t>(r)] = cycleTrend(r, static_cast<TrendCycle>(c));
     }
   }
+}
+
+double placePercent(TrendCycle cycle, int place) {
+  return kPercentTable[static_cast<size_t>(cycle)][static_cast<size_t>(place)];
 }
 
 int cyclePlace(int64_t d, TrendCycle cycle) {

@@ -57,6 +57,9 @@ CycleTrend cycleTrend(int64_t d, TrendCycle cycle);
 
 // Where day count d stands in the cycle: 0 to its period - 1.
 int cyclePlace(int64_t d, TrendCycle cycle);
+// 100 sin(2 pi place / period): the percentage of a place (0 to period - 1)
+// of the cycle, with the exact full turn.
+double placePercent(TrendCycle cycle, int place);
 
 // cycleTrend for day after day: a trend depends only on the day's place in
 // its cycle, so each place is computed once, when the table is made.

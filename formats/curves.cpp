@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 #include <vector>
 
@@ -189,7 +188,7 @@ std::array<double, kLongestPeriod> placePercents(TrendCycle cycle) {
   const int period = kTrendCycles[static_cast<size_t>(cycle)].period;
   std::array<double, kLongestPeriod> percent{};
   for (int r = 0; r < period; ++r) {
-    percent[static_cast<size_t>(r)] = 100.0 * std::sin(2.0 * std::numbers::pi * r / period);
+    percent[static_cast<size_t>(r)] = placePercent(cycle, r);
   }
   return percent;
 }

@@ -1,8 +1,7 @@
 // The SVG canvas of the curves.
 #include "formats/curves_svg.h"
 
-#include <cmath>
-
+#include "core/numbers.h"
 #include "formats/curves_texts.h"
 
 namespace trv {
@@ -137,7 +136,7 @@ class SvgCanvas : public CurveCanvas {
  private:
   // To a tenth of a pixel, without a trailing ".0".
   void coordinate(double value) {
-    const auto tenths = static_cast<int64_t>(std::lround(value * 10));
+    const int64_t tenths = roundHalfAway(value * 10);
     if (tenths % 10 == 0) {
       out_.number(tenths / 10);
     } else {
@@ -153,7 +152,7 @@ class SvgCanvas : public CurveCanvas {
     static constexpr char kHex[] = "0123456789abcdef";
     out_.put('#');
     for (double part : {c.r, c.g, c.b}) {
-      const auto byte = static_cast<int>(std::lround(part * 255));
+      const auto byte = static_cast<int>(roundHalfAway(part * 255));
       out_.put(kHex[byte >> 4]);
       out_.put(kHex[byte & 15]);
     }

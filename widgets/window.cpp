@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/numbers.h"
 #include "widgets/palette.h"
 
 namespace trv {
@@ -65,7 +66,7 @@ void putAttr(Screen& screen, int row, int column, uint8_t attr) {
 
 void waitCounts(Console& console, int64_t counts) {
   if (counts <= 0) return;
-  console.pause(std::llround(static_cast<double>(counts) / kCountsPerMicro));
+  console.pause(roundHalfAway(static_cast<double>(counts) / kCountsPerMicro));
 }
 
 // Blank cells in attr, row by row from the top; every fill takes 51 row

@@ -1,11 +1,11 @@
 #!/bin/sh
-# check_programs.sh PROGRAM...: each program needs the C library and the
-# maths library alone, and the dynamic loader that is there anyway (readelf
-# -d: the C++ library and the compiler's runtime are linked in, terminfo
-# and the modules are loaded when they are needed), and no initialiser of
-# the program's own code runs before main (nm: those of the C++ library
-# come from its .cc sources, the program's from .cpp ones, or are named
-# after the first function of theirs).
+# check_programs.sh PROGRAM...: each program needs the C library alone, and
+# the dynamic loader that is there anyway (readelf -d: the C++ library and
+# the compiler's runtime are linked in, the cycles take no maths library,
+# terminfo and the modules are loaded when they are needed), and no
+# initialiser of the program's own code runs before main (nm: those of the
+# C++ library come from its .cc sources, the program's from .cpp ones, or
+# are named after the first function of theirs).
 status=0
 for program in "$@"; do
   needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
@@ -15,7 +15,7 @@ for program in "$@"; do
   fi
   for library in $needed; do
     case "$library" in
-      libc.so.6 | libm.so.6 | ld-linux-x86-64.so.2) ;;
+      libc.so.6 | ld-linux-x86-64.so.2) ;;
       *)
         echo "$program needs $library"
         status=1

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
+#include "core/cycle_sine.h"
+#include "core/trend.h"
+
 namespace trv {
 namespace {
 
@@ -122,6 +128,55 @@ TEST(CycleValueTable, GivesTheValueOfEachDay) {
         if (d >= 0 && d < (int64_t{1} << 40)) {
           ASSERT_EQ(edges.values(d), cycleValues(d)) << d;
         }
+      }
+    }
+  }
+}
+
+// The swing as the C library's sin gives it, which the tables hold.
+int librarySwingSteps(int64_t d, Cycle cycle) {
+  const CycleSpec& spec = kCycles[static_cast<size_t>(cycle)];
+  return swingSteps(std::sin(swingAngle(turnFraction(d, spec.period))), spec.amplitude);
+}
+
+// Every day of every chart and far beyond, before and after a birth, each
+// side of every power of two of periods (where a day's row changes), and
+// beyond the tables, where the swing comes from a series.
+TEST(CycleSwingSteps, AreThoseOfTheCLibrarysSine) {
+  std::vector<int64_t> days;
+  for (int64_t d = 0; d < 900000; ++d) days.push_back(d);
+  for (const CycleSpec& cycle : kCycles) {
+    for (int k = 0; k < 62; ++k) {
+      const int64_t start = static_cast<int64_t>(cycle.period) << k;
+      if (start > (int64_t{1} << 62) / 2) break;
+      for (int64_t d = start - 2 * cycle.period; d < start + 2 * cycle.period; ++d) {
+        if (d > 0) days.push_back(d);
+      }
+    }
+  }
+  for (int64_t d = kLargestInTable - 500; d < kLargestInTable + 5000; ++d) days.push_back(d);
+  uint64_t step = 0x9E3779B97F4A7C15u;
+  for (int k = 0; k < 20000; ++k) {
+    step = step * 6364136223846793005u + 1442695040888963407u;
+    days.push_back(static_cast<int64_t>(step >> (2 + k % 40)));
+  }
+  for (const int64_t d : days) {
+    for (const Cycle cycle : {Cycle::Physical, Cycle::Emotional, Cycle::Intellectual}) {
+      ASSERT_EQ(cycleSwingSteps(d, cycle), librarySwingSteps(d, cycle)) << d;
+      ASSERT_EQ(cycleSwingSteps(-d, cycle), librarySwingSteps(-d, cycle)) << -d;
+    }
+  }
+}
+
+TEST(PlacePercent, IsTheCLibrarysSineOfEveryPlace) {
+  for (size_t c = 0; c < kTrendCycles.size(); ++c) {
+    const int period = kTrendCycles[c].period;
+    for (int r = 0; r < period; ++r) {
+      const double library = 100.0 * std::sin(placeAngle(r, period));
+      EXPECT_EQ(placePercent(static_cast<TrendCycle>(c), r), library) << period << " r=" << r;
+      if (c < kCycles.size()) {
+        const auto cycle = static_cast<Cycle>(c);
+        EXPECT_EQ(cyclePercent(-r, cycle), 100.0 * std::sin(placeAngle(-r, period))) << -r;
       }
     }
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace trv {
@@ -28,6 +29,36 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
   const std::pair<double, int64_t> cases[] = {{2.5, 2},   {3.5, 4},   {-2.5, -2}, {36.5, 36},
                                               {37.5, 38}, {12.6, 13}, {0.49, 0},  {-0.6, -1}};
   for (const auto& [value, rounded] : cases) EXPECT_EQ(roundHalfEven(value), rounded) << value;
+}
+
+// As the C library rounds, halves and the doubles beside them included.
+TEST(RoundHalf, RoundsAsNearbyintAndLround) {
+  const double cases[] = {0.5,
+                          1.5,
+                          2.5,
+                          -0.5,
+                          -1.5,
+                          -2.5,
+                          0.49999999999999994,
+                          -0.49999999999999994,
+                          4503599627370495.5,
+                          4503599627370497.0,
+                          -4503599627370495.5,
+                          9007199254740993.0,
+                          1e18,
+                          -1e18,
+                          0.0,
+                          -0.0,
+                          12.6,
+                          -12.4};
+  for (const double x : cases) {
+    EXPECT_EQ(roundHalfEven(x), static_cast<int64_t>(std::nearbyint(x))) << x;
+    EXPECT_EQ(roundHalfAway(x), std::lround(x)) << x;
+  }
+  for (double x = -1000; x < 1000; x += 0.125) {
+    ASSERT_EQ(roundHalfEven(x), static_cast<int64_t>(std::nearbyint(x))) << x;
+    ASSERT_EQ(roundHalfAway(x), std::lround(x)) << x;
+  }
 }
 
 TEST(LeadingNumber, ReadsTheNumberAtTheStartOfTheText) {

@@ -107,11 +107,12 @@ constexpr unsigned formatBits(std::initializer_list<Format> formats) {
 // A whole number of digits alone, or nothing.
 std::optional<int> wholeNumber(const std::string& text) {
   if (text.empty() || text.size() > 9) return std::nullopt;
-  if (!std::all_of(text.begin(), text.end(),
-                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-    return std::nullopt;
+  int n = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
   }
-  return std::stoi(text);
+  return n;
 }
 
 // The formats an option does something for, where it does not for every

@@ -70,10 +70,20 @@ const CalendarTables& calendarTables() {
 }
 
 std::string dateText(const Date& date) {
+  const int month = date.month % 100;
+  const int day = date.day % 100;
+  const int year = date.year % 10000;
   char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", date.month % 100, date.day % 100,
-                date.year % 10000);
-  return buffer;
+  if (month < 0 || day < 0 || year < 0) {
+    std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", month, day, year);
+    return buffer;
+  }
+  // Without printf, whose code a short chart would otherwise page in.
+  const auto digit = [](int n) { return static_cast<char>('0' + n % 10); };
+  return {digit(month / 10),  digit(month),      '-',
+          digit(day / 10),    digit(day),        '-',
+          digit(year / 1000), digit(year / 100), digit(year / 10),
+          digit(year)};
 }
 
 bool isLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }

@@ -26,6 +26,14 @@ TEST(ValidateDate, AcceptsOnlyRealDatesFrom1701To4000) {
   }
 }
 
+TEST(DateText, IsMonthDayAndYearInTwoTwoAndFourDigits) {
+  const std::pair<Date, const char*> cases[] = {
+      {{1, 2, 2026}, "01-02-2026"}, {{12, 31, 4000}, "12-31-4000"}, {{7, 4, 1776}, "07-04-1776"},
+      {{10, 10, 99}, "10-10-0099"}, {{1, 1, 12345}, "01-01-2345"},  {{-1, 5, 1990}, "-1-05-1990"},
+  };
+  for (const auto& [date, text] : cases) EXPECT_EQ(dateText(date), text) << text;
+}
+
 TEST(DayNumber, CountsFromTheSecondOfJanuary1600) {
   EXPECT_EQ(dayNumber({1, 1, 1701}), 36889);
   EXPECT_EQ(dayNumber({12, 31, 4000}), 876946);

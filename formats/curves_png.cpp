@@ -9,8 +9,10 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -134,6 +136,7 @@ class CairoCanvas : public CurveCanvas {
     const double beside = kBearing * size + kGlyphRounding;
     text.expected = {at.x - align * width - beside, at.y - kAscent * size,
                      at.x + (1 - align) * width + beside, at.y + kDescent * size};
+    fonts_.expect(content, size, bold);
     waiting_.push_back(std::move(text));
   }
 
@@ -344,10 +347,11 @@ class ReadyFonts : public CurveFonts {
 };
 
 // The fonts made ready on a thread of their own, started with every signal
-// blocked: fontconfig reads its configuration, and cairo finds the font
-// and opens it, in its caches, which the drawing then finds. Nothing here
-// can fail the picture: what fails here fails again, and is told, where
-// the texts are drawn.
+// blocked: fontconfig reads its configuration and cairo finds the font and
+// opens it, then each text that waits is drawn aside, so that its glyphs
+// are in cairo's caches, which the drawing then finds. Nothing here can
+// fail the picture: what fails here fails again, and is told, where the
+// texts are drawn.
 class FontsAhead : public CurveFonts {
  public:
   FontsAhead() {
@@ -370,11 +374,29 @@ class FontsAhead : public CurveFonts {
 
   bool ready() override { return done_.load(std::memory_order_acquire); }
   void wait() override {
+    {
+      const std::lock_guard lock(mutex_);
+      closing_ = true;
+    }
+    more_.notify_one();
     if (thread_.joinable()) thread_.join();
+  }
+  void expect(std::string_view text, double size, bool bold) override {
+    if (!thread_.joinable()) return;
+    {
+      const std::lock_guard lock(mutex_);
+      expected_.push_back({std::string(text), size, bold});
+    }
+    more_.notify_one();
   }
 
  private:
-  // Kept until the picture is drawn, so that cairo keeps the faces.
+  struct Expected {
+    std::string text;
+    double size;
+    bool bold;
+  };
+
   void prepare() {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     cairo_font_options_t* options = cairo_font_options_create();
@@ -382,21 +404,61 @@ class FontsAhead : public CurveFonts {
     cairo_matrix_t size, identity;
     cairo_matrix_init_scale(&size, 12, 12);
     cairo_matrix_init_identity(&identity);
-    for (size_t k = 0; k < fonts_.size(); ++k) {
+    for (const bool bold : {false, true}) {
       cairo_font_face_t* face =
           cairo_toy_font_face_create(curves_text::kFontFamily, CAIRO_FONT_SLANT_NORMAL,
-                                     k == 0 ? CAIRO_FONT_WEIGHT_NORMAL : CAIRO_FONT_WEIGHT_BOLD);
-      fonts_[k] = cairo_scaled_font_create(face, &size, &identity, options);
+                                     bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+      fonts_.push_back(cairo_scaled_font_create(face, &size, &identity, options));
       cairo_font_face_destroy(face);
     }
     cairo_font_options_destroy(options);
     cairo_surface_destroy(surface);
     done_.store(true, std::memory_order_release);
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      more_.wait(lock, [&] { return closing_ || !expected_.empty(); });
+      if (closing_) return;
+      const Expected text = std::move(expected_.front());
+      expected_.erase(expected_.begin());
+      lock.unlock();
+      drawAside(text);
+    }
+  }
+
+  // The text drawn on a picture of its own in its font, which is kept
+  // until the picture is drawn, so that cairo keeps its glyphs.
+  void drawAside(const Expected& text) {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_select_font_face(cr, curves_text::kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                           text.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, text.size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.text.c_str(), &extents);
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    const double margin = 2 * text.size;
+    scratch = cairo_image_surface_create(
+        CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(extents.x_advance + 2 * margin)),
+        static_cast<int>(std::ceil(2 * margin)));
+    cr = cairo_create(scratch);
+    cairo_select_font_face(cr, curves_text::kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                           text.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, text.size);
+    cairo_move_to(cr, margin, margin * 1.5);
+    cairo_show_text(cr, text.text.c_str());
+    fonts_.push_back(cairo_scaled_font_reference(cairo_get_scaled_font(cr)));
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
   }
 
   std::thread thread_;
   std::atomic<bool> done_{false};
-  std::array<cairo_scaled_font_t*, 2> fonts_{};  // regular, bold
+  std::mutex mutex_;
+  std::condition_variable more_;
+  std::vector<Expected> expected_;
+  bool closing_ = false;
+  std::vector<cairo_scaled_font_t*> fonts_;  // the thread's until it ends
 };
 
 }  // namespace

@@ -13,11 +13,13 @@
 namespace trv {
 
 // The fonts of the texts: whether they are ready yet, waiting until they
-// are, and how wide a text is taken to be until then.
+// are, each text that waits for them, and how wide a text is taken to be
+// until then.
 class CurveFonts {
  public:
   virtual bool ready() = 0;
   virtual void wait() = 0;
+  virtual void expect(std::string_view, double, bool) {}
   virtual double expectedWidth(std::string_view text, double size, bool bold) {
     return curveTextWidth(text, size, bold);
   }

@@ -1,5 +1,6 @@
 // The curves drawn with their texts waiting for the fonts: the pixels of
-// drawing everything in order, for charts and a comparison of every layout;
+// drawing everything in order, for charts and a comparison of every layout,
+// and for the PNG drawn with its fonts made ready on a thread beside;
 // a text waits while what follows keeps clear of it, the drawing waits for
 // the fonts where something would reach it, and a text found to reach
 // something drawn past it has the picture drawn again in order.
@@ -11,8 +12,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "formats/curves.h"
+#include "formats/pictures.h"
 
 namespace trv {
 namespace {
@@ -99,6 +102,51 @@ TEST(CurvesPng, TheTextsWaitingGiveThePixelsOfDrawingInOrder) {
     HeldFonts narrow(false);
     EXPECT_TRUE(drawn(c.options.width, c.options.height, draw, narrow).pixels == inOrder.pixels);
   }
+}
+
+// The chart's PNG as the pictures module draws it, its fonts made ready
+// on a thread beside the drawing, read back.
+Drawn decodedPng(const DataChart& chart, const CurveOptions& options) {
+  std::string png;
+  drawChartPng(
+      chart, options,
+      [](void* context, const unsigned char* bytes, size_t size) {
+        static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(bytes), size);
+        return 0;
+      },
+      &png);
+  std::string_view unread = png;
+  Surface surface(cairo_image_surface_create_from_png_stream(
+      [](void* context, unsigned char* bytes, unsigned int size) {
+        auto* rest = static_cast<std::string_view*>(context);
+        if (rest->size() < size) return CAIRO_STATUS_READ_ERROR;
+        rest->copy(reinterpret_cast<char*>(bytes), size);
+        rest->remove_prefix(size);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &unread));
+  Drawn result;
+  const auto* data = reinterpret_cast<const char*>(cairo_image_surface_get_data(surface.get()));
+  result.pixels.assign(data, static_cast<size_t>(cairo_image_surface_get_stride(surface.get())) *
+                                 static_cast<size_t>(options.height));
+  return result;
+}
+
+// The colour of each pixel, without the byte RGB24 leaves unused.
+std::string colours(const std::string& pixels) {
+  std::string rgb = pixels;
+  for (size_t at = 3; at < rgb.size(); at += 4) rgb[at] = 0;
+  return rgb;
+}
+
+TEST(CurvesPng, TheFontsMadeReadyBesideGiveThePixelsOfDrawingInOrder) {
+  const DataChart chart{{{"Ann Lee", {7, 4, 1776}}}, {6, 9, 1995}, 32767};
+  const CurveOptions options{1200, 600, Date{12, 21, 2026}};
+  ReadyFonts ready;
+  const Drawn inOrder = drawn(
+      options.width, options.height,
+      [&](CurveCanvas& canvas) { drawChartCurves(chart, options, canvas); }, ready);
+  EXPECT_TRUE(colours(decodedPng(chart, options).pixels) == colours(inOrder.pixels));
 }
 
 TEST(CurvesPng, ATextWaitsUntilSomethingWouldReachIt) {

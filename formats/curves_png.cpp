@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,41 @@ void drawMark(cairo_t* cr, Point at, double radius, const Rgb& colour) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_set_line_width(cr, radius / 3);
   cairo_stroke(cr);
+}
+
+// The premultiplied picture over the image at whole pixels, left and top,
+// as pixman lays one over another (each byte d of the image becoming
+// s + d * (255 - the alpha of s) / 255, rounded as pixman rounds).
+void layOver(cairo_surface_t* over, cairo_surface_t* image, int left, int top) {
+  const int width = cairo_image_surface_get_width(over);
+  const int height = cairo_image_surface_get_height(over);
+  const int from = std::max(0, -left);
+  const int to = std::min(width, cairo_image_surface_get_width(image) - left);
+  const unsigned char* source = cairo_image_surface_get_data(over);
+  unsigned char* target = cairo_image_surface_get_data(image);
+  const auto sourceStride = static_cast<ptrdiff_t>(cairo_image_surface_get_stride(over));
+  const auto targetStride = static_cast<ptrdiff_t>(cairo_image_surface_get_stride(image));
+  for (int y = std::max(0, -top); y < std::min(height, cairo_image_surface_get_height(image) - top);
+       ++y) {
+    const auto* s = reinterpret_cast<const uint32_t*>(source + y * sourceStride);
+    auto* d = reinterpret_cast<uint32_t*>(target + (top + y) * targetStride) + left;
+    for (int x = from; x < to; ++x) {
+      const uint32_t pixel = s[x];
+      const uint32_t alpha = pixel >> 24;
+      if (alpha == 0xFF) {
+        d[x] = pixel;
+      } else if (alpha != 0) {
+        const uint32_t rest = 0xFF - alpha;
+        uint32_t result = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+          const uint32_t t = ((d[x] >> shift) & 0xFF) * rest + 0x80;
+          const uint32_t sum = ((t + (t >> 8)) >> 8) + ((pixel >> shift) & 0xFF);
+          result |= std::min(sum, 0xFFu) << shift;
+        }
+        d[x] = result;
+      }
+    }
+  }
 }
 
 void check(cairo_status_t status) {
@@ -146,30 +182,30 @@ class CairoCanvas : public CurveCanvas {
   }
 
   // Each mark placed to an eighth of a pixel: drawn once for each eighth
-  // on a small picture of its own, then painted from there wherever it
-  // falls, as thousands of marks drawn one by one would cost a path
-  // filled and stroked each.
+  // on a small picture of its own, then laid over the picture from there
+  // wherever it falls, as thousands of marks drawn one by one would cost a
+  // path filled and stroked each, and painted one by one through cairo
+  // half the drawing.
   void denseMarks(std::span<const Point> centres, double radius, const Rgb& colour) override {
     constexpr double kSteps = 8;
     const double half = std::ceil(radius * 7 / 6) + 1;  // beyond the ring
     const int side = static_cast<int>(2 * half) + 1;
-    const auto cornerOf = [&](const Point& centre) {
-      const Point at{std::round(centre.x * kSteps) / kSteps,
-                     std::round(centre.y * kSteps) / kSteps};
-      return Point{std::floor(at.x), std::floor(at.y)};
+    const auto placed = [&](const Point& centre) {
+      return Point{std::round(centre.x * kSteps) / kSteps, std::round(centre.y * kSteps) / kSteps};
     };
     if (centres.empty()) return;
-    Box box = pointBox(cornerOf(centres.front()));
-    for (const Point& centre : centres) box.add(cornerOf(centre));
-    // Whole pixels: the small pictures are painted at whole pixels.
-    if (!clear(
-            {box.left - half, box.top - half, box.right - half + side, box.bottom - half + side})) {
+    Box box = pointBox(placed(centres.front()));
+    for (const Point& centre : centres) box.add(placed(centre));
+    // Whole pixels: the small pictures are laid at whole pixels.
+    if (!clear({std::floor(box.left) - half, std::floor(box.top) - half,
+                std::floor(box.right) - half + side, std::floor(box.bottom) - half + side})) {
       return;
     }
+    cairo_surface_t* target = cairo_get_target(cr_);
+    cairo_surface_flush(target);
     std::vector<Surface> drawn(static_cast<size_t>(kSteps * kSteps));
     for (const Point& centre : centres) {
-      const Point at{std::round(centre.x * kSteps) / kSteps,
-                     std::round(centre.y * kSteps) / kSteps};
+      const Point at = placed(centre);
       const Point pixel{std::floor(at.x), std::floor(at.y)};
       const Point phase = {at.x - pixel.x, at.y - pixel.y};
       Surface& mark = drawn[static_cast<size_t>(phase.y * kSteps * kSteps + phase.x * kSteps)];
@@ -178,10 +214,12 @@ class CairoCanvas : public CurveCanvas {
         cairo_t* cr = cairo_create(mark.get());
         drawMark(cr, {half + phase.x, half + phase.y}, radius, colour);
         cairo_destroy(cr);
+        cairo_surface_flush(mark.get());
       }
-      cairo_set_source_surface(cr_, mark.get(), pixel.x - half, pixel.y - half);
-      cairo_paint(cr_);
+      layOver(mark.get(), target, static_cast<int>(pixel.x - half),
+              static_cast<int>(pixel.y - half));
     }
+    cairo_surface_mark_dirty(target);
   }
 
   // The curve's path is made as its points come, and stroked once the box

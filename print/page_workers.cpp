@@ -5,30 +5,39 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <new>
 #include <stdexcept>
 
 #include "print/printer_texts.h"
+#include "print/waiting.h"
 
 namespace trv {
 
 namespace {
 
 constexpr int kDeflateLevel = 1;
-// Workers beside the thread that lays the sheets out, and the pages under
-// way for each: enough to keep them busy, few enough to keep the memory
-// flat. Drawing and deflating a page takes about twice as long as
-// composing it and laying it out, so two workers would only just keep pace
-// with that thread, and hold it up whenever one of them pauses.
-constexpr unsigned kMostWorkers = 3;
-constexpr size_t kPagesPerWorker = 16;
-// The pages that wait before a worker is woken for them: a worker that
-// takes several at a time sleeps and wakes less often than the pages come.
-constexpr size_t kWakeBatch = 12;
+// Workers beside the thread that lays the sheets out. Drawing and
+// deflating a page takes about four times as long as laying it out, so
+// five workers keep pace with that thread, with a little to spare for the
+// last pages; each more costs its memory and its start.
+constexpr unsigned kMostWorkers = 5;
+// Pages under way for each worker: enough to keep them busy while the
+// layout pauses, few enough that the pages' room stays small (each page
+// is memory touched anew once).
+constexpr uint32_t kPagesPerWorker = 4;
+// The pages waiting for a worker before one asleep is woken: those awake
+// take each page as it comes, and each worker woken and not up yet is
+// counted on to take as many again.
+constexpr uint32_t kWakeBacklog = 2;
+// Workers that look again for a page before they sleep; the others sleep
+// at once, leaving their processors to the rest.
+constexpr uint32_t kSpinners = 2;
 
-unsigned workerCount() {
+unsigned workerCount(unsigned most) {
   const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostWorkers);
+  return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, most == 0 ? kMostWorkers : most);
 }
 
 }  // namespace
@@ -51,74 +60,88 @@ bool Deflater::deflate(std::string_view bytes, std::string& out) {
   return size > 0;
 }
 
-PageWorkers::PageWorkers(Draw draw) : draw_(std::move(draw)) {}
+PageWorkers::PageWorkers(Draw draw, unsigned mostWorkers)
+    : draw_(std::move(draw)),
+      workerCount_(workerCount(mostWorkers)),
+      mostUnderWay_(kPagesPerWorker * workerCount_) {}
 
 PageWorkers::~PageWorkers() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  waiting_.notify_all();
+  stopping_.store(true);
+  work_.ring(true);
   for (std::thread& worker : workers_) worker.join();
 }
 
 void PageWorkers::add(PrintedPage& sheet) {
-  std::unique_ptr<Page> page;
-  {
-    const std::lock_guard lock(mutex_);
-    if (!spare_.empty()) {
-      page = std::move(spare_.back());
-      spare_.pop_back();
-    }
-  }
+  const uint32_t number = added_.load(std::memory_order_relaxed);
+  if (ring_.empty()) ring_.resize(std::bit_ceil(mostUnderWay_ + 1));
+  assert(number - taken_ < ring_.size());
+  std::unique_ptr<Page>& page = ring_[number & (ring_.size() - 1)];
   if (!page) page = std::make_unique<Page>();
   page->drawn.sheet.swap(sheet);
-  page->state = State::Waiting;
   page->failure = nullptr;
-  bool start = false;
-  bool wake = false;
-  {
-    const std::lock_guard lock(mutex_);
-    pages_.push_back(std::move(page));
-    start = workers_.empty() && pages_.size() > 1;
-    wake = ++waitingPages_ >= kWakeBatch;
+  page->state.store(kWaiting, std::memory_order_relaxed);
+  added_.store(number + 1);
+  if (workers_.empty()) {
+    if (number > 0) startWorkers();
+    return;
   }
-  if (start) startWorkers();
-  if (wake) waiting_.notify_one();
+  const uint32_t waking = waking_.load();
+  if (work_.sleepers.load() > waking &&
+      number + 1 - claimed_.load(std::memory_order_relaxed) >= kWakeBacklog * (waking + 1)) {
+    waking_.fetch_add(1);
+    work_.ring(false);
+  }
 }
 
 void PageWorkers::take(const std::function<void(DrawnPage&)>& done, bool all) {
-  std::unique_lock lock(mutex_);
-  while (!pages_.empty()) {
-    Page& front = *pages_.front();
-    if (front.state == State::Waiting && workers_.empty()) {
+  const uint32_t added = added_.load(std::memory_order_relaxed);
+  while (taken_ != added) {
+    Page& front = slot(taken_);
+    if (workers_.empty()) {
       // The one page of a document, or the last before the workers came.
       if (!all) return;
-      front.state = State::Working;
-      --waitingPages_;
-      lock.unlock();
+      claimed_.store(taken_ + 1, std::memory_order_relaxed);
       if (!here_) here_ = std::make_unique<Deflater>();
       make(front, *here_);
-      lock.lock();
     }
-    if (front.state == State::Failed) {
+    uint32_t state = front.state.load(std::memory_order_acquire);
+    if (state == kWaiting) {
+      if (!all && added - taken_ <= mostUnderWay_) return;
+      awaitDrawn(front, taken_);
+      state = front.state.load(std::memory_order_acquire);
+    }
+    if (state == kFailed) {
       if (front.failure) std::rethrow_exception(front.failure);
       throw std::runtime_error(texts::kPdfCannotDeflate);
     }
-    if (front.state == State::Done) {
-      std::unique_ptr<Page> page = std::move(pages_.front());
-      pages_.pop_front();
-      lock.unlock();
-      done(page->drawn);
-      lock.lock();
-      spare_.push_back(std::move(page));
-      continue;
-    }
-    if (!all && pages_.size() <= kPagesPerWorker * workers_.size()) return;
-    // The pages waited for may wait for a worker still asleep.
-    waiting_.notify_all();
-    done_.wait(lock);
+    done(front.drawn);
+    ++taken_;
   }
+}
+
+void PageWorkers::awaitDrawn(const Page& page, uint32_t number) {
+  const auto drawn = [&page] { return page.state.load() != kWaiting; };
+  // The page, or those before it, may wait for a worker still asleep.
+  if (claimed_.load() != added_.load(std::memory_order_relaxed)) work_.wake(true);
+  if (spinUntil(drawn)) return;
+  awaited_.store(number);
+  drawn_.sleepUntil(drawn);
+}
+
+bool PageWorkers::awaitPage(uint32_t claimed) {
+  const auto ready = [&] {
+    return stopping_.load(std::memory_order_relaxed) || added_.load() != claimed;
+  };
+  bool spun = false;
+  if (spinning_.fetch_add(1) < kSpinners) spun = spinUntil(ready);
+  spinning_.fetch_sub(1);
+  if (!spun) {
+    work_.sleepUntil([&] { return stopping_.load() || added_.load() != claimed_.load(); });
+    uint32_t waking = waking_.load();
+    while (waking > 0 && !waking_.compare_exchange_weak(waking, waking - 1)) {
+    }
+  }
+  return !stopping_.load();
 }
 
 void PageWorkers::make(Page& page, Deflater& deflater) {
@@ -129,8 +152,7 @@ void PageWorkers::make(Page& page, Deflater& deflater) {
   } catch (...) {
     page.failure = std::current_exception();
   }
-  const std::lock_guard lock(mutex_);
-  page.state = made ? State::Done : State::Failed;
+  page.state.store(made ? kDone : kFailed);
 }
 
 void PageWorkers::startWorkers() {
@@ -138,22 +160,17 @@ void PageWorkers::startWorkers() {
   sigset_t every, before;
   sigfillset(&every);
   pthread_sigmask(SIG_SETMASK, &every, &before);
-  std::vector<std::thread> workers;
   try {
-    for (unsigned k = workerCount(); k > 0; --k) workers.emplace_back([this] { work(); });
+    for (unsigned k = workerCount_; k > 0; --k) workers_.emplace_back([this] { work(); });
   } catch (...) {
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    {
-      const std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    waiting_.notify_all();
-    for (std::thread& worker : workers) worker.join();
+    stopping_.store(true);
+    work_.ring(true);
+    for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
     throw;
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  const std::lock_guard lock(mutex_);
-  workers_ = std::move(workers);
 }
 
 void PageWorkers::work() {
@@ -162,30 +179,26 @@ void PageWorkers::work() {
     deflater = std::make_unique<Deflater>();
   } catch (const std::exception&) {
   }
-  std::unique_lock lock(mutex_);
+  uint32_t claimed = claimed_.load(std::memory_order_relaxed);
   for (;;) {
-    Page* page = nullptr;
-    waiting_.wait(lock, [&] {
-      for (const std::unique_ptr<Page>& waiting : pages_) {
-        if (waiting->state == State::Waiting) {
-          page = waiting.get();
-          break;
-        }
-      }
-      return stopping_ || page;
-    });
-    if (stopping_) return;
-    page->state = State::Working;
-    --waitingPages_;
-    lock.unlock();
-    if (deflater) {
-      make(*page, *deflater);
-    } else {
-      const std::lock_guard failed(mutex_);
-      page->state = State::Failed;
+    if (claimed == added_.load(std::memory_order_acquire)) {
+      if (!awaitPage(claimed)) return;
+      claimed = claimed_.load(std::memory_order_relaxed);
+      continue;
     }
-    lock.lock();
-    done_.notify_all();
+    if (stopping_.load(std::memory_order_relaxed)) return;
+    if (!claimed_.compare_exchange_weak(claimed, claimed + 1, std::memory_order_acq_rel,
+                                        std::memory_order_relaxed)) {
+      continue;
+    }
+    Page& page = slot(claimed);
+    if (deflater) {
+      make(page, *deflater);
+    } else {
+      page.state.store(kFailed);
+    }
+    if (drawn_.anyoneAsleep() && awaited_.load() == claimed) drawn_.ring(false);
+    claimed = claimed_.load(std::memory_order_relaxed);
   }
 }
 

@@ -6,23 +6,29 @@
 // but the pages, and take no signal, so that every handler runs in the
 // program's thread.
 //
+// The pages go round a ring of slots, each slot's state its own atomic, so
+// that adding a page, taking one and handing one back take no lock. A
+// thread that finds nothing to do looks again for a few tens of
+// microseconds before it sleeps, and is woken only when it is needed: a
+// sleeping thread on an idle processor takes long to wake, and the pages
+// come faster than that.
+//
 // The streams are deflated by libdeflate, in the zlib format of
 // /FlateDecode.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "print/epson_printer.h"
+#include "print/waiting.h"
 
 struct libdeflate_compressor;
 
@@ -68,14 +74,17 @@ class PageWorkers {
   // for several pages at once, from any thread.
   using Draw = std::function<void(DrawnPage& page)>;
 
-  explicit PageWorkers(Draw draw);
+  // Workers beside the adding thread: one fewer than the processors, at
+  // most mostWorkers; 0 for as many as are useful.
+  explicit PageWorkers(Draw draw, unsigned mostWorkers = 0);
   // Stops the workers; pages not handed back are dropped.
   ~PageWorkers();
   PageWorkers(const PageWorkers&) = delete;
   PageWorkers& operator=(const PageWorkers&) = delete;
 
   // Takes the sheet as the next page, and gives back in its place the
-  // sheet of a page handed back before, or an empty one.
+  // sheet of a page handed back before, or an empty one. One thread adds
+  // and takes, calling take after each add.
   void add(PrintedPage& sheet);
   // Hands each page drawn and deflated to done, in the order they were
   // added: those done already, waiting only while too many are under way,
@@ -84,28 +93,41 @@ class PageWorkers {
   void take(const std::function<void(DrawnPage& page)>& done, bool all);
 
  private:
-  enum class State { Waiting, Working, Done, Failed };
+  enum State : uint32_t { kWaiting, kDone, kFailed };
   struct Page {
     DrawnPage drawn;
-    State state = State::Waiting;
+    std::atomic<uint32_t> state{kWaiting};
     std::exception_ptr failure;
   };
 
+  Page& slot(uint32_t page) { return *ring_[page & (ring_.size() - 1)]; }
   void startWorkers();
   void work();
+  // Waits until a page is added after those claimed, or the workers stop;
+  // false when they stop.
+  bool awaitPage(uint32_t claimed);
+  // Waits until the page, the next to hand back, is drawn or has failed.
+  void awaitDrawn(const Page& page, uint32_t number);
   // Draws and deflates the page, with the deflater given.
   void make(Page& page, Deflater& deflater);
 
   const Draw draw_;
-  std::mutex mutex_;
-  std::condition_variable waiting_;  // a page waits for a worker, or the end
-  std::condition_variable done_;
-  std::deque<std::unique_ptr<Page>> pages_;   // added, not handed back yet
-  std::vector<std::unique_ptr<Page>> spare_;  // handed back, their room kept
+  const unsigned workerCount_;
+  const uint32_t mostUnderWay_;              // pages added and not handed back, after take
+  std::vector<std::unique_ptr<Page>> ring_;  // a power of two; a slot made when first used
+  // The pages added, and those claimed by a worker: a worker claims the
+  // page numbered claimed_ once it is below added_.
+  alignas(64) std::atomic<uint32_t> added_{0};
+  alignas(64) std::atomic<uint32_t> claimed_{0};
+  uint32_t taken_ = 0;                 // handed back: of the adding thread alone
+  Bell work_;                          // workers wait for pages
+  std::atomic<uint32_t> waking_{0};    // workers rung awake, not up yet
+  std::atomic<uint32_t> spinning_{0};  // workers looking again for a page
+  Bell drawn_;                         // the adding thread waits for the page awaited_
+  std::atomic<uint32_t> awaited_{0};
+  std::atomic<bool> stopping_{false};
   std::vector<std::thread> workers_;
   std::unique_ptr<Deflater> here_;  // before the workers start
-  size_t waitingPages_ = 0;         // added and not taken by a worker yet
-  bool stopping_ = false;
 };
 
 }  // namespace trv

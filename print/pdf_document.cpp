@@ -13,8 +13,11 @@
 // each read once, when a page first needs it, by whichever thread draws it.
 #include "print/pdf_document.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +27,8 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -34,6 +39,7 @@
 #include "print/pdf_charset.h"
 #include "print/printer_texts.h"
 #include "print/truetype_font.h"
+#include "print/waiting.h"
 
 namespace trv {
 
@@ -634,12 +640,226 @@ std::string renderPdf(const std::vector<PrintedPage>& pages, Paper paper, const 
   return out;
 }
 
+// The thread that lays a long job out and writes its document while the
+// job is still composed. The bytes fed go to it a piece at a time, through
+// a ring of a few pieces; the document's bytes come back, and the thread
+// that feeds hands them to the sink whenever it feeds, or waits.
+class PdfPrintout::Layout {
+ public:
+  explicit Layout(PdfPrintout& printout) : printout_(printout) {}
+  ~Layout() {
+    stopping_.store(true);
+    laying_.ring(true);
+    if (thread_.joinable()) thread_.join();
+  }
+  Layout(const Layout&) = delete;
+  Layout& operator=(const Layout&) = delete;
+
+  void start() {
+    // Started with every signal blocked, which it keeps, as the page
+    // workers it starts do.
+    sigset_t every, before;
+    sigfillset(&every);
+    pthread_sigmask(SIG_SETMASK, &every, &before);
+    try {
+      thread_ = std::thread([this] { run(); });
+    } catch (...) {
+      pthread_sigmask(SIG_SETMASK, &before, nullptr);
+      throw;
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+
+  void feed(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const size_t part = std::min(bytes.size(), kPiece);
+      filling_.append(bytes.substr(0, part));
+      bytes.remove_prefix(part);
+      if (filling_.size() >= kPiece) submit();
+    }
+    handOn();
+    if (ended_.load()) rethrowFailure();
+  }
+
+  void finish() {
+    if (!filling_.empty()) submit();
+    ending_.store(true);
+    laying_.wake(false);
+    await([this] { return ended_.load(); });
+    handOn();
+    thread_.join();
+    rethrowFailure();
+  }
+
+  // In the layout thread: the document's next bytes.
+  void handBack(std::string_view bytes) {
+    std::string piece;
+    {
+      const std::lock_guard lock(mutex_);
+      if (!spare_.empty()) {
+        piece = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    piece.assign(bytes);
+    {
+      const std::lock_guard lock(mutex_);
+      back_.push_back(std::move(piece));
+      hasBack_.store(true);
+    }
+    feeding_.wake(false);
+  }
+
+ private:
+  // Bytes fed that go to the thread at once, and pieces that may wait for
+  // it: as much as a few pages each.
+  static constexpr size_t kPiece = 32 * 1024;
+  static constexpr uint32_t kPieces = 4;
+
+  void run() {
+    try {
+      for (;;) {
+        const uint32_t next = laidOut_.load(std::memory_order_relaxed);
+        laying_.waitUntil(
+            [&] { return submitted_.load() != next || ending_.load() || stopping_.load(); });
+        if (stopping_.load()) return;
+        if (submitted_.load() != next) {
+          printout_.printer_.feed(pieces_[next % kPieces]);
+          laidOut_.store(next + 1);
+          if (submitted_.load() - (next + 1) <= kPieces / 2) feeding_.wake(false);
+          continue;
+        }
+        printout_.finishDocument();
+        break;
+      }
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+    ended_.store(true);
+    feeding_.wake(false);
+  }
+
+  // The piece filled goes to the thread, once there is room for it.
+  void submit() {
+    const uint32_t next = submitted_.load(std::memory_order_relaxed);
+    // Once the ring is full, the thread is waited for until half of it is
+    // free, so that it wakes this thread seldom.
+    if (next - laidOut_.load() == kPieces)
+      await([&] { return next - laidOut_.load() <= kPieces / 2 || ended_.load(); });
+    if (ended_.load()) rethrowFailure();
+    pieces_[next % kPieces].swap(filling_);
+    filling_.clear();
+    submitted_.store(next + 1);
+    laying_.wake(false);
+  }
+
+  // Hands the document's bytes come back so far to the sink until ready
+  // holds.
+  template <typename Ready>
+  void await(const Ready& ready) {
+    for (;;) {
+      handOn();
+      if (ready()) return;
+      feeding_.waitUntil([&] { return ready() || hasBack_.load(); });
+    }
+  }
+
+  void handOn() {
+    {
+      const std::lock_guard lock(mutex_);
+      if (back_.empty()) return;
+      handing_.swap(back_);
+      hasBack_.store(false);
+    }
+    for (const std::string& piece : handing_) printout_.out_(piece);
+    const std::lock_guard lock(mutex_);
+    for (std::string& piece : handing_) spare_.push_back(std::move(piece));
+    handing_.clear();
+  }
+
+  // What ended the thread before the document was finished.
+  void rethrowFailure() {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+  PdfPrintout& printout_;
+  std::string filling_;
+  std::array<std::string, kPieces> pieces_;
+  // Pieces given to the thread, and laid out by it: it takes the piece
+  // numbered laidOut_ once it is below submitted_.
+  std::atomic<uint32_t> submitted_{0};
+  std::atomic<uint32_t> laidOut_{0};
+  std::atomic<bool> ending_{false};    // every piece is submitted
+  std::atomic<bool> ended_{false};     // the thread is done, or has failed
+  std::atomic<bool> stopping_{false};  // the document is abandoned
+  std::exception_ptr failure_;         // set before ended_
+  std::mutex mutex_;                   // of the pieces of the document come back
+  std::vector<std::string> back_;
+  std::vector<std::string> handing_;  // of the feeding thread only
+  std::vector<std::string> spare_;
+  std::atomic<bool> hasBack_{false};
+  Bell laying_;   // the layout thread waits for a piece
+  Bell feeding_;  // the feeding thread waits for room, the document's bytes, or the end
+  std::thread thread_;
+};
+
+namespace {
+
+// The bytes of a job laid out where they are fed, before a thread takes
+// it: the whole of a short job, which is over before a thread would have
+// started.
+constexpr size_t kLaidOutHere = 64 * 1024;
+
+// Whether there are the processors for a layout thread beside the one
+// that feeds and the page workers.
+bool layoutAside() {
+  static const bool aside = std::thread::hardware_concurrency() >= 4;
+  return aside;
+}
+
+}  // namespace
+
 PdfPrintout::PdfPrintout(Paper paper, PdfFonts fonts, PdfSink out, WithoutPrint withoutPrint)
-    : document_(paper, std::move(fonts), std::move(out)),
+    : out_(std::move(out)),
+      document_(paper, std::move(fonts),
+                [this](std::string_view bytes) {
+                  if (layout_) {
+                    layout_->handBack(bytes);
+                  } else {
+                    out_(bytes);
+                  }
+                }),
       printer_(paper, [this](PrintedPage& page) { document_.addPage(std::move(page)); }),
       withoutPrint_(withoutPrint) {}
 
+PdfPrintout::~PdfPrintout() = default;
+
+void PdfPrintout::feed(std::string_view bytes) {
+  if (!layout_ && fed_ + bytes.size() >= kLaidOutHere && layoutAside()) {
+    layout_ = std::make_unique<Layout>(*this);
+    try {
+      layout_->start();
+    } catch (const std::system_error&) {
+      layout_.reset();  // no thread to be had: the job is laid out here
+    }
+  }
+  if (layout_) {
+    layout_->feed(bytes);
+    return;
+  }
+  fed_ += bytes.size();
+  printer_.feed(bytes);
+}
+
 void PdfPrintout::finish() {
+  if (layout_) {
+    layout_->finish();
+  } else {
+    finishDocument();
+  }
+}
+
+void PdfPrintout::finishDocument() {
   printer_.finish();
   if (document_.pageCount() == 0 && withoutPrint_ == WithoutPrint::BlankPage) document_.addPage({});
   document_.finish();

@@ -67,7 +67,10 @@ std::string renderPdf(const std::vector<PrintedPage>& pages, Paper paper, const 
 
 // A job drawn into a PDF document as its bytes come, each sheet as the
 // paper leaves it: the same document as renderPdf(printEpson(job)) when
-// the job has print.
+// the job has print. A long job is laid out by a thread of its own while
+// its next bytes come, where there are the processors for it; the
+// document's bytes are still handed to the sink by the thread that feeds
+// the job, in the calls of feed and finish.
 class PdfPrintout {
  public:
   // What a job without print makes.
@@ -75,18 +78,30 @@ class PdfPrintout {
 
   PdfPrintout(Paper paper, PdfFonts fonts, PdfSink out,
               WithoutPrint withoutPrint = WithoutPrint::NoDocument);
+  ~PdfPrintout();
   PdfPrintout(const PdfPrintout&) = delete;
   PdfPrintout& operator=(const PdfPrintout&) = delete;
-  void feed(std::string_view bytes) { printer_.feed(bytes); }
+  // Throws as PdfDocument::addPage, what the sink throws, or what laying
+  // out the bytes fed before threw.
+  void feed(std::string_view bytes);
   // The job is complete: its last sheet is drawn and the document written
   // whole.
   void finish();
+  // The pages of the document, once it is finished.
   int pageCount() const { return document_.pageCount(); }
 
  private:
+  class Layout;
+  // The last sheet and the rest of the document, in the thread that lays
+  // the job out.
+  void finishDocument();
+
+  PdfSink out_;
   PdfDocument document_;
   EpsonPrinter printer_;
   WithoutPrint withoutPrint_;
+  size_t fed_ = 0;                  // bytes laid out here, before a layout thread
+  std::unique_ptr<Layout> layout_;  // last, so that it stops before the rest goes
 };
 
 }  // namespace trv

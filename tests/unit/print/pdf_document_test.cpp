@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -278,24 +280,77 @@ TEST_F(PdfDocumentTest, AJobFedPieceByPieceGivesTheDocumentOfTheWholeJob) {
 }
 
 // A long job's document goes out while the job is drawn, its start before
-// its last sheets are fed.
+// its last sheets are fed, fed as the programs feed it, a piece at a time.
 TEST_F(PdfDocumentTest, ALongDocumentIsWrittenAsItsSheetsCome) {
-  const std::string job = numberedLines(1, 60000);
+  const std::string job = numberedLines(1, 200000);
+  constexpr size_t kPiece = 64 * 1024;
   std::string pdf;
   size_t pieces = 0;
   PdfPrintout printout(Paper::Letter, findFallbackFonts(), [&](std::string_view bytes) {
     pdf.append(bytes);
     ++pieces;
   });
-  printout.feed(std::string_view(job).substr(0, job.size() / 2));
+  const auto feed = [&](size_t from, size_t to) {
+    for (size_t at = from; at < to; at += kPiece)
+      printout.feed(std::string_view(job).substr(at, std::min(kPiece, to - at)));
+  };
+  feed(0, job.size() / 2);
   const size_t halfway = pdf.size();
   EXPECT_GT(halfway, 0u);
-  printout.feed(std::string_view(job).substr(job.size() / 2));
+  feed(job.size() / 2, job.size());
   printout.finish();
   EXPECT_GT(pdf.size(), halfway);
   EXPECT_LT(pdf.size(), 3 * halfway);
   EXPECT_GT(pieces, 4u);
   EXPECT_EQ(pdf, renderPdf(printEpson(job, Paper::Letter), Paper::Letter, findFallbackFonts()));
+}
+
+// A job long enough to be laid out by a thread of its own gives the
+// document of the whole job, fed in pieces of any size, the fallback fonts
+// included where its last sheets first need them.
+TEST_F(PdfDocumentTest, ALongJobGivesTheDocumentOfTheWholeJobFedAnyWay) {
+  const PdfFonts fonts = findFallbackFonts();
+  const std::string job = chartJob(3000) + lateFallbackJob();
+  const std::string whole = renderPdf(printEpson(job, Paper::A4), Paper::A4, fonts);
+  for (const size_t piece : {size_t{1000}, size_t{64 * 1024 + 5}, job.size()}) {
+    SCOPED_TRACE(piece);
+    std::string pdf;
+    PdfPrintout printout(Paper::A4, fonts, [&pdf](std::string_view bytes) { pdf.append(bytes); });
+    for (size_t at = 0; at < job.size(); at += piece)
+      printout.feed(std::string_view(job).substr(at, piece));
+    printout.finish();
+    EXPECT_EQ(pdf, whole);
+    EXPECT_EQ(printout.pageCount(), (3000 + 54) / 55 + 2);
+  }
+}
+
+// A sink that refuses the document's bytes stops it: what it threw comes
+// out of the call that fed or finished the job, however far the job has
+// got, and nothing is written after it.
+TEST_F(PdfDocumentTest, ASinkThatRefusesStopsTheDocument) {
+  const std::string job = chartJob(32767);
+  // The document goes to the sink in four pieces or more.
+  for (const size_t refused : {size_t{1}, size_t{4}}) {
+    SCOPED_TRACE(refused);
+    size_t calls = 0;
+    size_t after = 0;
+    const auto feedAll = [&] {
+      PdfPrintout printout(Paper::A4, findFallbackFonts(), [&](std::string_view) {
+        if (calls >= refused) ++after;
+        if (++calls == refused) throw std::runtime_error("disk full");
+      });
+      for (size_t at = 0; at < job.size(); at += 64 * 1024)
+        printout.feed(std::string_view(job).substr(at, 64 * 1024));
+      printout.finish();
+    };
+    try {
+      feedAll();
+      ADD_FAILURE() << "no failure";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "disk full");
+    }
+    EXPECT_EQ(after, 0u);
+  }
 }
 
 TEST_F(PdfDocumentTest, AJobWithoutPrintMakesNoDocumentOrOneBlankPage) {

@@ -5,12 +5,15 @@
 // - pages_per_second: sheets laid out and drawn as PDF per second;
 // - pdf_bytes_per_page: size of the PDF per sheet;
 // - peak_rss_kb: the process's peak resident memory after the runs
-//   (getrusage ru_maxrss), the short chart first.
+//   (getrusage ru_maxrss), the short chart first;
+// and the longest chart laid out on sheets alone, as the thread that lays
+// a long job out does it before the sheets are drawn (pages_per_second).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <string>
 
+#include "print/epson_printer.h"
 #include "print/pdf_document.h"
 #include "tests/chart_job.h"
 
@@ -41,6 +44,27 @@ void BM_ChartToPdf(benchmark::State& state) {
   state.counters["peak_rss_kb"] = static_cast<double>(usage.ru_maxrss);
 }
 BENCHMARK(BM_ChartToPdf)->Arg(31)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+void BM_ChartLaidOut(benchmark::State& state) {
+  const std::string job = chartJob(static_cast<int>(state.range(0)));
+  size_t pages = 0;
+  for (auto _ : state) {
+    pages = 0;
+    PrintedPage kept;
+    EpsonPrinter printer(Paper::Letter, [&](PrintedPage& sheet) {
+      // As the page workers do: the sheet taken, an earlier one given back.
+      sheet.swap(kept);
+      ++pages;
+    });
+    printer.feed(job);
+    printer.finish();
+    benchmark::DoNotOptimize(kept);
+  }
+  state.counters["pages_per_second"] =
+      benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ChartLaidOut)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -45,9 +45,22 @@ void drawMark(cairo_t* cr, Point at, double radius, const Rgb& colour) {
   cairo_stroke(cr);
 }
 
+// A pixel over another whose share left showing is rest (of 255): each
+// byte of the other times rest / 255, rounded as pixman rounds, plus the
+// pixel's byte, two bytes at a time as pixman does it.
+uint32_t blended(uint32_t pixel, uint32_t under, uint32_t rest) {
+  const auto pair = [&](uint32_t below, uint32_t above) {
+    uint32_t t = (below & 0xFF00FF) * rest + 0x800080;
+    t = ((t + ((t >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    t += above & 0xFF00FF;
+    t |= 0x1000100 - ((t >> 8) & 0xFF00FF);  // saturated
+    return t & 0xFF00FF;
+  };
+  return pair(under, pixel) | pair(under >> 8, pixel >> 8) << 8;
+}
+
 // The premultiplied picture over the image at whole pixels, left and top,
-// as pixman lays one over another (each byte d of the image becoming
-// s + d * (255 - the alpha of s) / 255, rounded as pixman rounds).
+// as pixman lays one over another.
 void layOver(cairo_surface_t* over, cairo_surface_t* image, int left, int top) {
   const int width = cairo_image_surface_get_width(over);
   const int height = cairo_image_surface_get_height(over);
@@ -67,14 +80,7 @@ void layOver(cairo_surface_t* over, cairo_surface_t* image, int left, int top) {
       if (alpha == 0xFF) {
         d[x] = pixel;
       } else if (alpha != 0) {
-        const uint32_t rest = 0xFF - alpha;
-        uint32_t result = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-          const uint32_t t = ((d[x] >> shift) & 0xFF) * rest + 0x80;
-          const uint32_t sum = ((t + (t >> 8)) >> 8) + ((pixel >> shift) & 0xFF);
-          result |= std::min(sum, 0xFFu) << shift;
-        }
-        d[x] = result;
+        d[x] = blended(pixel, d[x], 0xFF - alpha);
       }
     }
   }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <climits>
 #include <csetjmp>
 #include <cstdint>
@@ -75,6 +76,55 @@ void addSums(const unsigned char* x, const unsigned char* b, size_t at, size_t e
 }
 
 #ifdef __SSE2__
+// Sixteen bytes of a row at once: the row's own, and the four predictions
+// taken from them (left, upper and upper left) that the filters subtract.
+struct Bytes16 {
+  __m128i value, left, upper, corner;
+
+  Bytes16(const unsigned char* x, const unsigned char* b, size_t at)
+      : value(load(x + at)),
+        left(load(x + at - kPixelBytes)),
+        upper(load(b + at)),
+        corner(load(b + at - kPixelBytes)) {}
+
+  static __m128i load(const unsigned char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  }
+  __m128i sub() const { return _mm_sub_epi8(value, left); }
+  __m128i up() const { return _mm_sub_epi8(value, upper); }
+  // The average rounded down: pavgb rounds up where the two differ in
+  // their lowest bit.
+  __m128i average() const {
+    const __m128i rounded = _mm_and_si128(_mm_xor_si128(left, upper), _mm_set1_epi8(1));
+    return _mm_sub_epi8(value, _mm_sub_epi8(_mm_avg_epu8(left, upper), rounded));
+  }
+  __m128i paeth() const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i predicted =
+        _mm_packus_epi16(predict(_mm_unpacklo_epi8(left, zero), _mm_unpacklo_epi8(upper, zero),
+                                 _mm_unpacklo_epi8(corner, zero)),
+                         predict(_mm_unpackhi_epi8(left, zero), _mm_unpackhi_epi8(upper, zero),
+                                 _mm_unpackhi_epi8(corner, zero)));
+    return _mm_sub_epi8(value, predicted);
+  }
+
+ private:
+  static __m128i either(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+  }
+  static __m128i distance(__m128i v) {
+    return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
+  }
+  // Paeth's predictor of eight bytes widened to 16 bits each.
+  static __m128i predict(__m128i a, __m128i b, __m128i c) {
+    const __m128i toA = distance(_mm_sub_epi16(b, c));
+    const __m128i toB = distance(_mm_sub_epi16(a, c));
+    const __m128i toC = distance(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+    const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(toA, toB), _mm_cmpgt_epi16(toA, toC));
+    return either(notA, either(_mm_cmpgt_epi16(toB, toC), c, b), a);
+  }
+};
+
 // The same sums over 16 bytes at a time from the row's start, as far as
 // whole sixteens go; where they end.
 size_t addSumsBy16(const unsigned char* x, const unsigned char* b, size_t end, FilterSums& sums) {
@@ -83,50 +133,47 @@ size_t addSumsBy16(const unsigned char* x, const unsigned char* b, size_t end, F
   const auto sized = [&](__m128i v) {
     return _mm_sad_epu8(_mm_min_epu8(v, _mm_sub_epi8(zero, v)), zero);
   };
-  const auto load = [](const unsigned char* at) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  };
-  const auto either = [](__m128i mask, __m128i yes, __m128i no) {
-    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
-  };
-  const auto distance = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
-  // Paeth's predictor of eight bytes widened to 16 bits each.
-  const auto predict = [&](__m128i a, __m128i b, __m128i c) {
-    const __m128i toA = distance(_mm_sub_epi16(b, c));
-    const __m128i toB = distance(_mm_sub_epi16(a, c));
-    const __m128i toC = distance(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
-    const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(toA, toB), _mm_cmpgt_epi16(toA, toC));
-    return either(notA, either(_mm_cmpgt_epi16(toB, toC), c, b), a);
-  };
-  const __m128i lowBits = _mm_set1_epi8(1);
   __m128i totals[kFilters.size()];
   for (__m128i& total : totals) total = zero;
   size_t at = 0;
   for (; at + 16 <= end; at += 16) {
-    const __m128i value = load(x + at);
-    const __m128i left = load(x + at - kPixelBytes);
-    const __m128i upper = load(b + at);
-    const __m128i corner = load(b + at - kPixelBytes);
-    // The average rounded down: pavgb rounds up where the two differ in
-    // their lowest bit.
-    const __m128i average =
-        _mm_sub_epi8(_mm_avg_epu8(left, upper), _mm_and_si128(_mm_xor_si128(left, upper), lowBits));
-    const __m128i predicted =
-        _mm_packus_epi16(predict(_mm_unpacklo_epi8(left, zero), _mm_unpacklo_epi8(upper, zero),
-                                 _mm_unpacklo_epi8(corner, zero)),
-                         predict(_mm_unpackhi_epi8(left, zero), _mm_unpackhi_epi8(upper, zero),
-                                 _mm_unpackhi_epi8(corner, zero)));
-    totals[0] = _mm_add_epi64(totals[0], sized(value));
-    totals[1] = _mm_add_epi64(totals[1], sized(_mm_sub_epi8(value, left)));
-    totals[2] = _mm_add_epi64(totals[2], sized(_mm_sub_epi8(value, upper)));
-    totals[3] = _mm_add_epi64(totals[3], sized(_mm_sub_epi8(value, average)));
-    totals[4] = _mm_add_epi64(totals[4], sized(_mm_sub_epi8(value, predicted)));
+    const Bytes16 bytes(x, b, at);
+    totals[0] = _mm_add_epi64(totals[0], sized(bytes.value));
+    totals[1] = _mm_add_epi64(totals[1], sized(bytes.sub()));
+    totals[2] = _mm_add_epi64(totals[2], sized(bytes.up()));
+    totals[3] = _mm_add_epi64(totals[3], sized(bytes.average()));
+    totals[4] = _mm_add_epi64(totals[4], sized(bytes.paeth()));
   }
   for (size_t f = 0; f < kFilters.size(); ++f) {
     sums[f] += static_cast<uint64_t>(_mm_cvtsi128_si64(totals[f])) +
                static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(totals[f], totals[f])));
   }
   return at;
+}
+
+// The bytes under the filter (a place in kFilters) 16 at a time, as far as
+// whole sixteens go; where they end.
+size_t filterBy16(size_t f, const unsigned char* x, const unsigned char* b, size_t end,
+                  unsigned char* out) {
+  const auto each = [&](auto filtered) {
+    size_t at = 0;
+    for (; at + 16 <= end; at += 16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), filtered(Bytes16(x, b, at)));
+    }
+    return at;
+  };
+  switch (f) {
+    case 1:
+      return each([](const Bytes16& bytes) { return bytes.sub(); });
+    case 2:
+      return each([](const Bytes16& bytes) { return bytes.up(); });
+    case 3:
+      return each([](const Bytes16& bytes) { return bytes.average(); });
+    case 4:
+      return each([](const Bytes16& bytes) { return bytes.paeth(); });
+    default:
+      return 0;
+  }
 }
 #endif
 
@@ -163,15 +210,21 @@ class RowFilters {
   void filter(size_t f, unsigned char* out) const {
     const unsigned char* x = row_.data() + kPixelBytes;
     const unsigned char* b = above_.data() + kPixelBytes;
+    if (f == 0) {
+      std::memcpy(out, x, rowBytes_);
+      return;
+    }
+#ifdef __SSE2__
+    const size_t done = filterBy16(f, x, b, rowBytes_, out);
+#else
+    const size_t done = 0;
+#endif
     const auto less = [&](auto predicted) {
-      for (size_t i = 0; i < rowBytes_; ++i) {
+      for (size_t i = done; i < rowBytes_; ++i) {
         out[i] = static_cast<unsigned char>(x[i] - predicted(i));
       }
     };
     switch (f) {
-      case 0:
-        std::memcpy(out, x, rowBytes_);
-        break;
       case 1:
         less([&](size_t i) { return x[i - kPixelBytes]; });
         break;
@@ -216,13 +269,26 @@ void onError(png_structp png, png_const_charp message) {
 
 void onWarning(png_structp, png_const_charp) {}
 
+// Four pixels at a time in three words (on a little-endian machine), each
+// pixel's bytes reversed to put red first.
 void rgbRow(const unsigned char* source, int width, unsigned char* row) {
-  for (int x = 0; x < width; ++x, source += 4, row += kPixelBytes) {
+  const auto rgb = [&](int x) {
     uint32_t pixel;
-    std::memcpy(&pixel, source, sizeof pixel);
-    row[0] = static_cast<unsigned char>(pixel >> 16);
+    std::memcpy(&pixel, source + 4 * static_cast<ptrdiff_t>(x), sizeof pixel);
+    return __builtin_bswap32(pixel) >> 8;
+  };
+  int x = 0;
+  for (; std::endian::native == std::endian::little && x + 4 <= width;
+       x += 4, row += 4 * kPixelBytes) {
+    const uint32_t p0 = rgb(x), p1 = rgb(x + 1), p2 = rgb(x + 2), p3 = rgb(x + 3);
+    const uint32_t words[3] = {p0 | p1 << 24, p1 >> 8 | p2 << 16, p2 >> 16 | p3 << 8};
+    std::memcpy(row, words, sizeof words);
+  }
+  for (; x < width; ++x, row += kPixelBytes) {
+    const uint32_t pixel = rgb(x);
+    row[0] = static_cast<unsigned char>(pixel);
     row[1] = static_cast<unsigned char>(pixel >> 8);
-    row[2] = static_cast<unsigned char>(pixel);
+    row[2] = static_cast<unsigned char>(pixel >> 16);
   }
 }
 

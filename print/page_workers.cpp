@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <mutex>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 #include "print/printer_texts.h"
 #include "print/waiting.h"
@@ -61,9 +63,7 @@ bool Deflater::deflate(std::string_view bytes, std::string& out) {
 }
 
 PageWorkers::PageWorkers(Draw draw, unsigned mostWorkers)
-    : draw_(std::move(draw)),
-      workerCount_(workerCount(mostWorkers)),
-      mostUnderWay_(kPagesPerWorker * workerCount_) {}
+    : draw_(std::move(draw)), mostWorkers_(mostWorkers) {}
 
 PageWorkers::~PageWorkers() {
   stopping_.store(true);
@@ -73,7 +73,7 @@ PageWorkers::~PageWorkers() {
 
 void PageWorkers::add(PrintedPage& sheet) {
   const uint32_t number = added_.load(std::memory_order_relaxed);
-  if (ring_.empty()) ring_.resize(std::bit_ceil(mostUnderWay_ + 1));
+  if (ring_.empty()) ring_.resize(2);
   assert(number - taken_ < ring_.size());
   std::unique_ptr<Page>& page = ring_[number & (ring_.size() - 1)];
   if (!page) page = std::make_unique<Page>();
@@ -156,12 +156,16 @@ void PageWorkers::make(Page& page, Deflater& deflater) {
 }
 
 void PageWorkers::startWorkers() {
+  // Counted only now, as it takes a read of the system's files.
+  const unsigned count = workerCount(mostWorkers_);
+  mostUnderWay_ = kPagesPerWorker * count;
+  ring_.resize(std::bit_ceil(mostUnderWay_ + 1));
   // Started with every signal blocked, which they keep.
   sigset_t every, before;
   sigfillset(&every);
   pthread_sigmask(SIG_SETMASK, &every, &before);
   try {
-    for (unsigned k = workerCount_; k > 0; --k) workers_.emplace_back([this] { work(); });
+    for (unsigned k = count; k > 0; --k) workers_.emplace_back([this] { work(); });
   } catch (...) {
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     stopping_.store(true);

@@ -112,9 +112,11 @@ class PageWorkers {
   void make(Page& page, Deflater& deflater);
 
   const Draw draw_;
-  const unsigned workerCount_;
-  const uint32_t mostUnderWay_;              // pages added and not handed back, after take
-  std::vector<std::unique_ptr<Page>> ring_;  // a power of two; a slot made when first used
+  const unsigned mostWorkers_;
+  uint32_t mostUnderWay_ = 1;  // pages added and not handed back, after take
+  // A power of two: two slots for the pages before the workers start, then
+  // room for those under way; a slot made when first used.
+  std::vector<std::unique_ptr<Page>> ring_;
   // The pages added, and those claimed by a worker: a worker claims the
   // page numbered claimed_ once it is below added_.
   alignas(64) std::atomic<uint32_t> added_{0};

@@ -15,9 +15,11 @@ namespace {
 // The bytes of a job that a device holds back before it hands them on.
 constexpr size_t kPdfPiece = 64 * 1024;
 
-// The module's table.
+// The module's table, looked up once.
 const TrvlPrintInterface& printModule() {
-  return moduleTable<TrvlPrintInterface>(kPrintModule, kPrintModuleEntry, TRVL_PRINT_VERSION);
+  static const TrvlPrintInterface& module =
+      moduleTable<TrvlPrintInterface>(kPrintModule, kPrintModuleEntry, TRVL_PRINT_VERSION);
+  return module;
 }
 
 void noteSaved(void* saved, const char* file) {

@@ -15,12 +15,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "posix/fd.h"
 #include "print/print_queue.h"
+#include "print/whole_file.h"
 
 namespace trv {
 
@@ -31,14 +33,35 @@ constexpr const char* kDefaultServerRoot = "/etc/cups";
 constexpr const char* kLocalSockets[] = {"/run/cups/cups.sock", "/var/run/cups/cups.sock"};
 constexpr const char* kIppPort = "631";
 
+constexpr size_t kMostConfiguration = 1 << 20;
+
+// A CUPS configuration file's lines, each as its first two words; none
+// when it cannot be read.
+std::vector<std::pair<std::string, std::string>> firstWords(const std::string& file) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  const std::optional<std::string> text = readWholeFile(file, kMostConfiguration);
+  if (!text) return lines;
+  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  for (size_t at = 0; at < text->size();) {
+    const size_t end = std::min(text->find('\n', at), text->size());
+    std::string words[2];
+    size_t k = at;
+    for (std::string& word : words) {
+      while (k < end && space((*text)[k])) ++k;
+      const size_t first = k;
+      while (k < end && !space((*text)[k])) ++k;
+      word.assign(*text, first, k - first);
+    }
+    lines.emplace_back(std::move(words[0]), std::move(words[1]));
+    at = end + 1;
+  }
+  return lines;
+}
+
 // The value of the keyword's last line in a CUPS configuration file.
 std::string configValue(const std::string& file, const char* keyword) {
-  std::ifstream in(file);
-  std::string line, value;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string key, word;
-    words >> key >> word;
+  std::string value;
+  for (const auto& [key, word] : firstWords(file)) {
     if (strcasecmp(key.c_str(), keyword) == 0 && !word.empty()) value = word;
   }
   return value;
@@ -120,12 +143,7 @@ std::string configuredQueue() {
   std::string root = environment("CUPS_SERVERROOT");
   files.push_back((root.empty() ? std::string(kDefaultServerRoot) : root) + "/lpoptions");
   for (const std::string& file : files) {
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-      std::istringstream words(line);
-      std::string keyword, destination;
-      words >> keyword >> destination;
+    for (const auto& [keyword, destination] : firstWords(file)) {
       if (strcasecmp(keyword.c_str(), "Default") == 0 && !destination.empty())
         return destination.substr(0, destination.find('/'));
     }

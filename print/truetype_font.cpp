@@ -4,16 +4,19 @@
 #include "print/truetype_font.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "print/printer_texts.h"
+#include "print/whole_file.h"
 
 namespace trv {
 
 namespace {
 
+// The largest font file read; a larger one is not embedded.
+constexpr size_t kMostFontBytes = size_t{256} << 20;
 constexpr uint32_t kTrueTypeVersion = 0x00010000;
 constexpr uint32_t kAppleTrueType = 0x74727565;  // 'true'
 constexpr uint32_t kChecksumMagic = 0xB1B0AFBA;
@@ -95,9 +98,9 @@ bool fitForPdfName(std::string_view name) {
 }  // namespace
 
 TrueTypeFont TrueTypeFont::read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) notEmbeddable();
-  TrueTypeFont font(std::string(std::istreambuf_iterator<char>(in), {}));
+  std::optional<std::string> bytes = readWholeFile(path, kMostFontBytes);
+  if (!bytes) notEmbeddable();
+  TrueTypeFont font(std::move(*bytes));
   font.readTables();
   font.readMetrics();
   font.readCharacterMap();

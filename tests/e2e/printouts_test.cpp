@@ -79,8 +79,8 @@ TEST(Printouts, ThePrintingLibrariesComeWithTheFirstJobAndTheQueuesOnlyWithAServ
     EXPECT_EQ(atStart.find("libdeflate"), std::string::npos);
     ASSERT_TRUE(printTheText(s)) << s.dump();
     const std::string afterJob = mappedFiles(s.pid());
-    // libdeflate is linked into the print module.
     EXPECT_NE(afterJob.find("trivelo-print.so"), std::string::npos);
+    EXPECT_NE(afterJob.find("libdeflate"), std::string::npos);
     EXPECT_EQ(afterJob.find("trivelo-queue.so") != std::string::npos, c.server);
     EXPECT_EQ(afterJob.find("libcups") != std::string::npos, c.server);
     server.reset();

@@ -3,11 +3,11 @@
 // loca, glyf, the Unicode character map of format 4, OS/2 and name.
 #include "print/truetype_font.h"
 
-#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
+#include "core/numbers.h"
 #include "print/printer_texts.h"
 #include "print/whole_file.h"
 
@@ -141,7 +141,7 @@ void TrueTypeFont::readMetrics() {
     notEmbeddable();
   }
   const auto scaled = [this](int value) {
-    return static_cast<int>(std::lround(value * 1000.0 / unitsPerEm_));
+    return static_cast<int>(roundHalfAway(value * 1000.0 / unitsPerEm_));
   };
   metrics_.ascent = scaled(s16(hhea, 4));
   metrics_.descent = scaled(s16(hhea, 6));
@@ -219,7 +219,7 @@ uint16_t TrueTypeFont::glyph(char32_t cp) const {
 
 int TrueTypeFont::width(uint16_t glyph) const {
   const size_t metric = glyph < advanceCount_ ? glyph : advanceCount_ - 1u;
-  return static_cast<int>(std::lround(u16(table("hmtx"), 4 * metric) * 1000.0 / unitsPerEm_));
+  return static_cast<int>(roundHalfAway(u16(table("hmtx"), 4 * metric) * 1000.0 / unitsPerEm_));
 }
 
 std::string_view TrueTypeFont::glyphData(uint16_t glyph) const {

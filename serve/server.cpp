@@ -39,6 +39,7 @@
 #include "serve/printouts.h"
 #include "serve/request.h"
 #include "serve/serve_texts.h"
+#include "serve/session_outbox.h"
 #include "serve/terminal_program.h"
 #include "serve/web_assets.h"
 #include "terminal/terminal_backend.h"
@@ -287,10 +288,7 @@ class TerminalSession : public std::enable_shared_from_this<TerminalSession<Stre
 
   void close() override {
     hangUp();
-    if (ws_.is_open()) {
-      ws_.async_close(websocket::close_code::going_away,
-                      [self = this->shared_from_this()](beast::error_code) {});
-    }
+    closeSocket(websocket::close_code::going_away);
   }
 
   void programEnded() override {
@@ -314,8 +312,7 @@ class TerminalSession : public std::enable_shared_from_this<TerminalSession<Stre
       printouts_.assign(program.printouts.release());
     } catch (const std::exception&) {
       server_.giveBackSession();
-      ws_.async_close(websocket::close_code::internal_error,
-                      [self = this->shared_from_this()](beast::error_code) {});
+      closeSocket(websocket::close_code::internal_error);
       return;
     }
     server_.watch(pid_, this->weak_from_this());
@@ -348,7 +345,7 @@ class TerminalSession : public std::enable_shared_from_this<TerminalSession<Stre
   }
 
   void readPty() {
-    if (readingPty_ || !pty_.is_open() || outgoing_.size() >= 8) return;
+    if (readingPty_ || !pty_.is_open() || outbox_.size() >= 8) return;
     readingPty_ = true;
     pty_.async_read_some(net::buffer(ptyBuffer_),
                          [self = this->shared_from_this()](beast::error_code ec, size_t n) {
@@ -379,26 +376,24 @@ class TerminalSession : public std::enable_shared_from_this<TerminalSession<Stre
   }
 
   void queue(bool text, std::string bytes) {
-    outgoing_.emplace_back(text, std::move(bytes));
+    outbox_.add(text, std::move(bytes));
     send();
   }
 
   void send() {
-    if (sending_ || hungUp_) return;
-    if (outgoing_.empty()) {
-      if (closeAfterSending_) {
+    if (hungUp_) return;
+    const SessionMessage* message = outbox_.startWrite();
+    if (message == nullptr) {
+      if (outbox_.size() == 0 && closeAfterSending_) {
         closeAfterSending_ = false;
-        ws_.async_close(websocket::close_code::normal,
-                        [self = this->shared_from_this()](beast::error_code) {});
+        closeSocket(websocket::close_code::normal);
       }
       return;
     }
-    sending_ = true;
-    ws_.text(outgoing_.front().first);
-    ws_.async_write(net::buffer(outgoing_.front().second),
+    ws_.text(message->text);
+    ws_.async_write(net::buffer(message->bytes),
                     [self = this->shared_from_this()](beast::error_code ec, size_t) {
-                      self->sending_ = false;
-                      self->outgoing_.pop_front();
+                      self->outbox_.writeEnded();
                       if (ec) {
                         self->hangUp();
                         return;
@@ -430,12 +425,19 @@ class TerminalSession : public std::enable_shared_from_this<TerminalSession<Stre
     });
   }
 
+  // The WebSocket's closing handshake, begun once whoever asks.
+  void closeSocket(websocket::close_code code) {
+    if (closing_ || !ws_.is_open()) return;
+    closing_ = true;
+    ws_.async_close(code, [self = this->shared_from_this()](beast::error_code) {});
+  }
+
   // The tab has gone: the program's terminal hangs up, as a modem's line
   // drops, and a program that does not end on it is killed.
   void hangUp() {
     if (hungUp_) return;
     hungUp_ = true;
-    outgoing_.clear();
+    outbox_.drop();
     beast::error_code ignored;
     pty_.close(ignored);
     printouts_.close(ignored);
@@ -455,14 +457,14 @@ class TerminalSession : public std::enable_shared_from_this<TerminalSession<Stre
   pid_t pid_ = -1;
   std::array<char, 16 * 1024> ptyBuffer_{};
   beast::flat_buffer incoming_;
-  std::deque<std::pair<bool, std::string>> outgoing_;  // text?, bytes
+  SessionOutbox outbox_;
   bool readingPty_ = false;
-  bool sending_ = false;
   bool ptyDone_ = false;
   bool reaped_ = false;
   bool endSent_ = false;
   bool closeAfterSending_ = false;
   bool hungUp_ = false;
+  bool closing_ = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -6,8 +6,9 @@
 // - the rules of access (access.h), the requests read into the command
 //   line's arguments (request.h), a command run off the loop
 //   (command_run.h), the program of a terminal session
-//   (terminal_program.h), the files of the browser side (web_assets.h),
-//   the texts (serve_texts.h).
+//   (terminal_program.h), a session's messages to its tab
+//   (session_outbox.h), the files of the browser side (web_assets.h), the
+//   texts (serve_texts.h).
 #pragma once
 
 #include "cli/serve_settings.h"

@@ -3,8 +3,6 @@
 // thread of their own while the drawing begins.
 #include "formats/curves_png.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -24,6 +22,7 @@
 #include "formats/curves_texts.h"
 #include "formats/pictures.h"
 #include "formats/png_file.h"
+#include "posix/quiet_thread.h"
 
 namespace trv {
 
@@ -399,15 +398,11 @@ class ReadyFonts : public CurveFonts {
 class FontsAhead : public CurveFonts {
  public:
   FontsAhead() {
-    sigset_t every, before;
-    sigfillset(&every);
-    pthread_sigmask(SIG_SETMASK, &every, &before);
     try {
-      thread_ = std::thread([this] { prepare(); });
+      thread_ = startQuietThread([this] { prepare(); });
     } catch (const std::system_error&) {
       done_ = true;  // the drawing finds the fonts itself
     }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
   ~FontsAhead() {
     wait();

@@ -7,7 +7,6 @@
 #include "formats/png_file.h"
 
 #include <png.h>
-#include <signal.h>
 #include <zlib.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -30,6 +29,7 @@
 #include <vector>
 
 #include "formats/curves_texts.h"
+#include "posix/quiet_thread.h"
 
 namespace trv {
 
@@ -307,14 +307,10 @@ class FilteredRows {
         rowBytes_(static_cast<size_t>(width) * kPixelBytes),
         filters_(rowBytes_),
         band_(kBand * (rowBytes_ + 1)) {
-    sigset_t every, before;
-    sigfillset(&every);
-    pthread_sigmask(SIG_SETMASK, &every, &before);
     try {
-      thread_ = std::thread([this] { makeAll(); });
+      thread_ = startQuietThread([this] { makeAll(); });
     } catch (const std::system_error&) {
     }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
   ~FilteredRows() {
     taken_.store(INT_MAX, std::memory_order_release);

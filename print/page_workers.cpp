@@ -2,7 +2,6 @@
 #include "print/page_workers.h"
 
 #include <libdeflate.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <bit>
@@ -12,6 +11,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "posix/quiet_thread.h"
 #include "print/printer_texts.h"
 #include "print/waiting.h"
 
@@ -160,21 +160,15 @@ void PageWorkers::startWorkers() {
   const unsigned count = workerCount(mostWorkers_);
   mostUnderWay_ = kPagesPerWorker * count;
   ring_.resize(std::bit_ceil(mostUnderWay_ + 1));
-  // Started with every signal blocked, which they keep.
-  sigset_t every, before;
-  sigfillset(&every);
-  pthread_sigmask(SIG_SETMASK, &every, &before);
   try {
-    for (unsigned k = count; k > 0; --k) workers_.emplace_back([this] { work(); });
+    for (unsigned k = count; k > 0; --k) workers_.push_back(startQuietThread([this] { work(); }));
   } catch (...) {
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     stopping_.store(true);
     work_.ring(true);
     for (std::thread& worker : workers_) worker.join();
     workers_.clear();
     throw;
   }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void PageWorkers::work() {

@@ -13,8 +13,6 @@
 // each read once, when a page first needs it, by whichever thread draws it.
 #include "print/pdf_document.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -35,6 +33,7 @@
 #endif
 
 #include "core/cp437.h"
+#include "posix/quiet_thread.h"
 #include "print/page_workers.h"
 #include "print/pdf_charset.h"
 #include "print/printer_texts.h"
@@ -656,18 +655,7 @@ class PdfPrintout::Layout {
   Layout& operator=(const Layout&) = delete;
 
   void start() {
-    // Started with every signal blocked, which it keeps, as the page
-    // workers it starts do.
-    sigset_t every, before;
-    sigfillset(&every);
-    pthread_sigmask(SIG_SETMASK, &every, &before);
-    try {
-      thread_ = std::thread([this] { run(); });
-    } catch (...) {
-      pthread_sigmask(SIG_SETMASK, &before, nullptr);
-      throw;
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    thread_ = startQuietThread([this] { run(); });
   }
 
   void feed(std::string_view bytes) {

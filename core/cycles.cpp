@@ -58,15 +58,15 @@ int valueOfSteps(int steps) {
 }  // namespace
 
 int cycleSwingSteps(int64_t d, Cycle cycle) {
-  const CycleSpec& spec = kCycles[static_cast<size_t>(cycle)];
+  const CycleSpec& cycleSpec = kCycles[static_cast<size_t>(cycle)];
   if (d > -kLargestInTable && d < kLargestInTable) {
     const bool before = d < 0;
     const TableSpot spot =
         tableSpot(before ? 0 - static_cast<uint64_t>(d) : static_cast<uint64_t>(d),
-                  static_cast<uint64_t>(spec.period));
+                  static_cast<uint64_t>(cycleSpec.period));
     return kSwingTable[before][static_cast<size_t>(cycle)][spot.row][spot.place];
   }
-  return swingSteps(seriesSine(swingAngle(turnFraction(d, spec.period))), spec.amplitude);
+  return swingSteps(seriesSine(swingAngle(turnFraction(d, cycleSpec.period))), cycleSpec.amplitude);
 }
 
 int cycleValue(int64_t d, Cycle cycle) { return valueOfSteps(cycleSwingSteps(d, cycle)); }

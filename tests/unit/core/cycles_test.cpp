@@ -135,8 +135,8 @@ TEST(CycleValueTable, GivesTheValueOfEachDay) {
 
 // The swing as the C library's sin gives it, which the tables hold.
 int librarySwingSteps(int64_t d, Cycle cycle) {
-  const CycleSpec& spec = kCycles[static_cast<size_t>(cycle)];
-  return swingSteps(std::sin(swingAngle(turnFraction(d, spec.period))), spec.amplitude);
+  const CycleSpec& cycleSpec = kCycles[static_cast<size_t>(cycle)];
+  return swingSteps(std::sin(swingAngle(turnFraction(d, cycleSpec.period))), cycleSpec.amplitude);
 }
 
 // Every day of every chart and far beyond, before and after a birth, each

@@ -253,6 +253,21 @@ TEST_F(PdfDocumentTest, JobsGiveTheDocumentsTheyAlwaysGave) {
   EXPECT_EQ(fnv1a(inflated), 0x608ae23fc970fe7bULL);
 }
 
+// The A4 document of a job fed to a printout in pieces of the size given,
+// and the pages it counted.
+struct FedPrintout {
+  std::string pdf;
+  int pages;
+};
+FedPrintout fedInPieces(const std::string& job, const PdfFonts& fonts, size_t piece) {
+  std::string pdf;
+  PdfPrintout printout(Paper::A4, fonts, [&pdf](std::string_view bytes) { pdf.append(bytes); });
+  for (size_t at = 0; at < job.size(); at += piece)
+    printout.feed(std::string_view(job).substr(at, piece));
+  printout.finish();
+  return {pdf, printout.pageCount()};
+}
+
 // The document of a job fed in pieces of any size, a sheet drawn at a
 // time, is the one of the whole job, the fallback fonts included wherever
 // the sheets that need them come.
@@ -269,12 +284,7 @@ TEST_F(PdfDocumentTest, AJobFedPieceByPieceGivesTheDocumentOfTheWholeJob) {
     const std::string whole = renderPdf(printEpson(job, Paper::A4), Paper::A4, fonts);
     for (const size_t piece : {size_t{1}, size_t{7}, size_t{4096}}) {
       SCOPED_TRACE(piece);
-      std::string pdf;
-      PdfPrintout printout(Paper::A4, fonts, [&pdf](std::string_view bytes) { pdf.append(bytes); });
-      for (size_t at = 0; at < job.size(); at += piece)
-        printout.feed(std::string_view(job).substr(at, piece));
-      printout.finish();
-      EXPECT_EQ(pdf, whole);
+      EXPECT_EQ(fedInPieces(job, fonts, piece).pdf, whole);
     }
   }
 }
@@ -314,13 +324,9 @@ TEST_F(PdfDocumentTest, ALongJobGivesTheDocumentOfTheWholeJobFedAnyWay) {
   const std::string whole = renderPdf(printEpson(job, Paper::A4), Paper::A4, fonts);
   for (const size_t piece : {size_t{1000}, size_t{64 * 1024 + 5}, job.size()}) {
     SCOPED_TRACE(piece);
-    std::string pdf;
-    PdfPrintout printout(Paper::A4, fonts, [&pdf](std::string_view bytes) { pdf.append(bytes); });
-    for (size_t at = 0; at < job.size(); at += piece)
-      printout.feed(std::string_view(job).substr(at, piece));
-    printout.finish();
-    EXPECT_EQ(pdf, whole);
-    EXPECT_EQ(printout.pageCount(), (3000 + 54) / 55 + 2);
+    const FedPrintout fed = fedInPieces(job, fonts, piece);
+    EXPECT_EQ(fed.pdf, whole);
+    EXPECT_EQ(fed.pages, (3000 + 54) / 55 + 2);
   }
 }
 
